@@ -1,0 +1,56 @@
+// The stores, in the user's data directory (XDG_DATA_HOME/handcaster, or the
+// directory given with --data-dir):
+//  - Prefs: typed values by key (int, float, string), one JSON file.
+//  - SaveStore: whole records by key, one JSON file per key.
+// Every write is atomic (temporary file, fsync, rename, fsync of the
+// directory). A file that cannot be read is moved aside (".bad-<time>") with
+// a log line and is never overwritten; the store then starts empty for it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// The data directory every store writes to. Created on first use.
+const std::string& DataDirectory();
+void SetDataDirectory(const std::string& dir);
+
+class Prefs {
+public:
+    static int GetInt(const std::string& key, int def = 0);
+    static float GetFloat(const std::string& key, float def = 0);
+    static std::string GetString(const std::string& key, const std::string& def = "");
+    static void SetInt(const std::string& key, int v);
+    static void SetFloat(const std::string& key, float v);
+    static void SetString(const std::string& key, const std::string& v);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    // Writes pending changes (every Set* also writes at once).
+    static void Save();
+    // Drops the in-memory copy so the next read loads the file again (tests:
+    // a second "process run").
+    static void Reload();
+};
+
+class SaveStore {
+public:
+    static bool Has(const std::string& key);
+    // The stored record; nullopt when absent or unreadable (then `error` says
+    // why and the bad file has been moved aside).
+    static std::optional<nlohmann::json> Load(const std::string& key, std::string* error = nullptr);
+    // Atomic; false (with a log line) when the write failed, the old record intact.
+    static bool Save(const std::string& key, const nlohmann::json& record);
+    static void Delete(const std::string& key);
+    static std::string PathOf(const std::string& key);
+};
+
+// Writes `bytes` to `path` atomically; false with `error` on failure, the
+// previous file intact.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+
+}  // namespace engine
