@@ -1,0 +1,444 @@
+// Prefs and SaveStore over atomic JSON files in the data directory.
+//
+// Layout of the data directory:
+//   prefs.json          every preference: { "key": { "i": 3 } | { "f": 1.5 } | { "s": "text" } }
+//   save/<key>.json     one record per key (the key percent-encoded to a safe file name)
+// A file that does not parse is renamed to "<file>.bad-<UTC time>" before anything
+// else touches it, so a bad record is kept for inspection and never replaced.
+#include "engine/store/store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// One lock for the directory setting, the prefs copy and the save files: the
+// stores are small and writes are rare, so contention does not matter.
+std::recursive_mutex& StoreMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+std::string& DataDirSetting() {
+    static std::string dir;
+    return dir;
+}
+
+bool& DataDirCreated() {
+    static bool created = false;
+    return created;
+}
+
+std::string DefaultDataDirectory() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && xdg[0] == '/')
+        return std::string(xdg) + "/handcaster";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/handcaster";
+    return "./handcaster-data";
+}
+
+std::string ErrnoText(const std::string& what, const std::string& path) {
+    return what + " '" + path + "': " + std::strerror(errno);
+}
+
+bool EnsureDirectory(const std::string& dir, std::string* error) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        if (error) *error = "cannot create directory '" + dir + "': " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+std::string UtcStamp() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%S", &tm);
+    char out[48];
+    std::snprintf(out, sizeof out, "%s.%03dZ", buf, static_cast<int>(ms));
+    return out;
+}
+
+// Renames a bad file out of the way; never replaces an earlier bad copy.
+std::string MoveAside(const std::string& path, const std::string& why) {
+    std::string base = path + ".bad-" + UtcStamp();
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+        LogError("store: '", path, "' is unreadable (", why, ") and could not be moved aside: ", std::strerror(errno));
+        return {};
+    }
+    LogWarning("store: '", path, "' is unreadable (", why, "); kept as '", target, "', starting empty");
+    return target;
+}
+
+enum class ReadOutcome { Ok, Missing, Bad };
+
+// Reads and parses a JSON file. Bad: the file exists but cannot be read or parsed.
+ReadOutcome ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& why) {
+    std::error_code ec;
+    if (!fs::exists(path, ec)) return ReadOutcome::Missing;
+    std::string bytes;
+    if (!ReadFile(path, bytes, &why)) return ReadOutcome::Bad;
+    out = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (out.is_discarded()) {
+        why = "not valid JSON";
+        return ReadOutcome::Bad;
+    }
+    return ReadOutcome::Ok;
+}
+
+// ---- prefs state ----
+
+struct PrefsState {
+    bool loaded = false;
+    nlohmann::json values = nlohmann::json::object();
+};
+
+PrefsState& Prefs_() {
+    static PrefsState s;
+    return s;
+}
+
+std::string PrefsPath() { return DataDirectory() + "/prefs.json"; }
+
+PrefsState& LoadedPrefs() {
+    PrefsState& s = Prefs_();
+    if (s.loaded) return s;
+    s.loaded = true;
+    s.values = nlohmann::json::object();
+    std::string path = PrefsPath();
+    nlohmann::json j;
+    std::string why;
+    switch (ReadJsonFile(path, j, why)) {
+        case ReadOutcome::Missing:
+            break;
+        case ReadOutcome::Bad:
+            MoveAside(path, why);
+            break;
+        case ReadOutcome::Ok:
+            if (!j.is_object()) {
+                MoveAside(path, "not a JSON object");
+                break;
+            }
+            // Entries of an unknown shape are dropped one by one; the rest stay.
+            for (auto& [k, v] : j.items()) {
+                if (v.is_object() && v.size() == 1 &&
+                    ((v.contains("i") && v["i"].is_number_integer()) || (v.contains("f") && v["f"].is_number()) ||
+                     (v.contains("s") && v["s"].is_string())))
+                    s.values[k] = v;
+                else
+                    LogWarning("store: dropping malformed preference '", k, "' in '", path, "'");
+            }
+            break;
+    }
+    return s;
+}
+
+void WritePrefs() {
+    std::string error;
+    if (!WriteFileAtomic(PrefsPath(), Prefs_().values.dump(1), &error))
+        LogError("store: preferences not saved: ", error);
+}
+
+// ---- save store helpers ----
+
+std::set<std::string>& VerifiedSaveFiles() {
+    static std::set<std::string> s;
+    return s;
+}
+
+// Keys become file names: [A-Za-z0-9_-] and inner dots stay, the rest is %XX.
+std::string EncodeKey(const std::string& key) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (size_t i = 0; i < key.size(); ++i) {
+        auto c = static_cast<unsigned char>(key[i]);
+        bool safe = std::isalnum(c) || c == '_' || c == '-' || (c == '.' && i != 0);
+        if (safe) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// ---- files ----
+
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = ErrnoText("cannot open", path);
+        return false;
+    }
+    bytes.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (error) *error = ErrnoText("cannot read", path);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+    static std::atomic<unsigned> counter{0};
+    fs::path target(path);
+    std::string dir = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+    if (!EnsureDirectory(dir, error)) return false;
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (error) *error = ErrnoText("cannot create", tmp);
+        return false;
+    }
+    auto fail = [&](const std::string& what, const std::string& p) {
+        if (error) *error = ErrnoText(what, p);
+        if (fd >= 0) ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail("cannot write", tmp);
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0) return fail("cannot sync", tmp);
+    if (::close(fd) != 0) {
+        fd = -1;
+        return fail("cannot close", tmp);
+    }
+    fd = -1;
+    if (::rename(tmp.c_str(), path.c_str()) != 0) return fail("cannot rename onto", path);
+    // The rename is durable only once the directory entry is on disk.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+// ---- data directory ----
+
+const std::string& DataDirectory() {
+    std::lock_guard lock(StoreMutex());
+    std::string& dir = DataDirSetting();
+    if (dir.empty()) dir = DefaultDataDirectory();
+    if (!DataDirCreated()) {
+        std::string error;
+        if (EnsureDirectory(dir, &error))
+            DataDirCreated() = true;
+        else
+            LogError("store: ", error);
+    }
+    return dir;
+}
+
+void SetDataDirectory(const std::string& dir) {
+    std::lock_guard lock(StoreMutex());
+    DataDirSetting() = dir;
+    DataDirCreated() = false;
+    // Another directory means other files: forget what was read from the old one.
+    Prefs_() = PrefsState{};
+    VerifiedSaveFiles().clear();
+}
+
+// ---- Prefs ----
+
+int Prefs::GetInt(const std::string& key, int def) {
+    std::lock_guard lock(StoreMutex());
+    auto& v = LoadedPrefs().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->contains("i")) return def;
+    return (*it)["i"].get<int>();
+}
+
+float Prefs::GetFloat(const std::string& key, float def) {
+    std::lock_guard lock(StoreMutex());
+    auto& v = LoadedPrefs().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->contains("f")) return def;
+    return (*it)["f"].get<float>();
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& def) {
+    std::lock_guard lock(StoreMutex());
+    auto& v = LoadedPrefs().values;
+    auto it = v.find(key);
+    if (it == v.end() || !it->contains("s")) return def;
+    return (*it)["s"].get<std::string>();
+}
+
+void Prefs::SetInt(const std::string& key, int v) {
+    std::lock_guard lock(StoreMutex());
+    LoadedPrefs().values[key] = {{"i", v}};
+    WritePrefs();
+}
+
+void Prefs::SetFloat(const std::string& key, float v) {
+    std::lock_guard lock(StoreMutex());
+    // JSON has no NaN or infinity; such a value would read back as null.
+    if (!std::isfinite(v)) {
+        LogWarning("store: preference '", key, "' not set: ", v, " is not a finite number");
+        return;
+    }
+    LoadedPrefs().values[key] = {{"f", v}};
+    WritePrefs();
+}
+
+void Prefs::SetString(const std::string& key, const std::string& v) {
+    std::lock_guard lock(StoreMutex());
+    LoadedPrefs().values[key] = {{"s", v}};
+    WritePrefs();
+}
+
+bool Prefs::HasKey(const std::string& key) {
+    std::lock_guard lock(StoreMutex());
+    return LoadedPrefs().values.contains(key);
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+    std::lock_guard lock(StoreMutex());
+    if (LoadedPrefs().values.erase(key) > 0) WritePrefs();
+}
+
+void Prefs::DeleteAll() {
+    std::lock_guard lock(StoreMutex());
+    LoadedPrefs().values = nlohmann::json::object();
+    WritePrefs();
+}
+
+void Prefs::Save() {
+    std::lock_guard lock(StoreMutex());
+    if (Prefs_().loaded) WritePrefs();
+}
+
+void Prefs::Reload() {
+    std::lock_guard lock(StoreMutex());
+    Prefs_() = PrefsState{};
+}
+
+// ---- SaveStore ----
+
+std::string SaveStore::PathOf(const std::string& key) { return DataDirectory() + "/save/" + EncodeKey(key) + ".json"; }
+
+bool SaveStore::Has(const std::string& key) {
+    // Only a readable record counts: a bad file is moved aside here, so a
+    // caller that finds nothing and writes a fresh record loses nothing.
+    return Load(key).has_value();
+}
+
+std::optional<nlohmann::json> SaveStore::Load(const std::string& key, std::string* error) {
+    std::lock_guard lock(StoreMutex());
+    if (key.empty()) {
+        if (error) *error = "empty key";
+        return std::nullopt;
+    }
+    std::string path = PathOf(key);
+    nlohmann::json j;
+    std::string why;
+    switch (ReadJsonFile(path, j, why)) {
+        case ReadOutcome::Missing:
+            VerifiedSaveFiles().insert(path);
+            if (error) *error = "no record under '" + key + "'";
+            return std::nullopt;
+        case ReadOutcome::Bad: {
+            std::string aside = MoveAside(path, why);
+            if (!aside.empty()) VerifiedSaveFiles().insert(path);
+            if (error)
+                *error = "record '" + key + "' unreadable (" + why + ")" +
+                         (aside.empty() ? "" : "; kept as '" + aside + "'");
+            return std::nullopt;
+        }
+        case ReadOutcome::Ok:
+            VerifiedSaveFiles().insert(path);
+            return j;
+    }
+    return std::nullopt;
+}
+
+bool SaveStore::Save(const std::string& key, const nlohmann::json& record) {
+    std::lock_guard lock(StoreMutex());
+    if (key.empty()) {
+        LogError("store: a record needs a key");
+        return false;
+    }
+    std::string path = PathOf(key);
+    // The first write of a key in this process checks what it replaces: a bad
+    // file is moved aside rather than overwritten.
+    if (!VerifiedSaveFiles().count(path)) {
+        nlohmann::json old;
+        std::string why;
+        if (ReadJsonFile(path, old, why) == ReadOutcome::Bad && MoveAside(path, why).empty()) return false;
+        VerifiedSaveFiles().insert(path);
+    }
+    std::string text;
+    try {
+        text = record.dump(1);
+    } catch (const nlohmann::json::exception& e) {
+        LogError("store: record '", key, "' not saved: ", e.what());
+        return false;
+    }
+    std::string error;
+    if (!WriteFileAtomic(path, text, &error)) {
+        LogError("store: record '", key, "' not saved: ", error);
+        return false;
+    }
+    return true;
+}
+
+void SaveStore::Delete(const std::string& key) {
+    std::lock_guard lock(StoreMutex());
+    if (key.empty()) return;
+    std::string path = PathOf(key);
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) LogError("store: ", ErrnoText("cannot delete", path));
+    int dfd = ::open((DataDirectory() + "/save").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+}
+
+}  // namespace engine
