@@ -32,7 +32,7 @@ public:
     virtual const std::string& InterfaceName() const = 0;
 };
 
-struct NullString {};  // a Java String argument that is null
+struct NullString {};                                  // a Java String argument that is null
 using StringMap = std::map<std::string, std::string>;  // goes as java.util.HashMap<String,String>
 
 // One argument or reported value. The alternative decides the Java type:
