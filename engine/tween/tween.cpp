@@ -1,0 +1,244 @@
+#include "engine/tween/tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tween/sequence.h"
+
+namespace engine {
+namespace {
+
+// Frame times are floats summed in doubles: a tween of 0.3 s stepped 18 times
+// by 1/60 s must end on the 18th step, not one frame later.
+constexpr double kTimeEps = 1e-5;
+
+float SaneSeconds(float s) { return std::isfinite(s) && s > 0 ? s : 0.0f; }
+
+}  // namespace
+
+TweenTarget TweenTarget::Id(const void* id) {
+    TweenTarget t;
+    t.id = id;
+    return t;
+}
+
+Tween::Tween(float duration) : duration_(SaneSeconds(duration)) {}
+Tween::~Tween() = default;
+
+Tween& Tween::SetEase(Ease ease, float overshoot) {
+    ease_ = ease;
+    overshoot_ = overshoot;
+    return *this;
+}
+Tween& Tween::SetDelay(float seconds) {
+    if (!started_) delay_ = SaneSeconds(seconds);
+    return *this;
+}
+Tween& Tween::SetLoops(int loops, LoopType type) {
+    loops_ = loops < 0 ? -1 : std::max(loops, 1);
+    loopType_ = type;
+    return *this;
+}
+Tween& Tween::SetUpdate(bool unscaled) {
+    unscaled_ = unscaled;
+    return *this;
+}
+Tween& Tween::SetRelative(bool relative) {
+    if (!started_) relative_ = relative;
+    return *this;
+}
+Tween& Tween::From(bool) { return *this; }
+Tween& Tween::SetTarget(TweenTarget target) {
+    target_ = std::move(target);
+    return *this;
+}
+Tween& Tween::SetAutoKill(bool autoKill) {
+    autoKill_ = autoKill;
+    return *this;
+}
+Tween& Tween::OnStart(Callback cb) {
+    onStart_ = std::move(cb);
+    return *this;
+}
+Tween& Tween::OnUpdate(Callback cb) {
+    onUpdate_ = std::move(cb);
+    return *this;
+}
+Tween& Tween::OnStepComplete(Callback cb) {
+    onStepComplete_ = std::move(cb);
+    return *this;
+}
+Tween& Tween::OnComplete(Callback cb) {
+    onComplete_ = std::move(cb);
+    return *this;
+}
+Tween& Tween::OnKill(Callback cb) {
+    onKill_ = std::move(cb);
+    return *this;
+}
+
+Tween* Tween::Root() {
+    Tween* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+const Tween* Tween::Root() const {
+    const Tween* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+bool Tween::Running() const { return state_ == State::Running && Root()->state_ == State::Running; }
+bool Tween::IsActive() const { return Root()->state_ != State::Killed; }
+bool Tween::IsPlaying() const {
+    const Tween* r = Root();
+    return r->state_ == State::Running && !r->paused_;
+}
+bool Tween::IsComplete() const { return Root()->state_ == State::Completed; }
+
+double Tween::FullDuration() const {
+    return static_cast<double>(delay_) + static_cast<double>(duration_) * (loops_ < 0 ? 1 : loops_);
+}
+
+bool Tween::HasTarget(const void* id) const { return id != nullptr && target_.id == id; }
+
+void Tween::Kill(bool complete) {
+    if (parent_) return Root()->Kill(complete);
+    if (state_ == State::Killed) return;
+    if (complete && state_ == State::Running) {
+        Complete();
+        if (state_ == State::Killed) return;
+    }
+    state_ = State::Killed;
+    if (onKill_) onKill_();
+}
+
+void Tween::Complete() {
+    if (parent_) return Root()->Complete();
+    if (state_ != State::Running) return;
+    if (loops_ < 0) loops_ = loopsDone_ + 1;  // endless: end of the current cycle
+    position_ = FullDuration();
+    Goto(position_, false);
+}
+
+void Tween::Pause() { Root()->paused_ = true; }
+void Tween::Play() { Root()->paused_ = false; }
+
+void Tween::Restart() {
+    if (parent_) return Root()->Restart();
+    if (state_ == State::Killed) return;
+    Rewind();
+    position_ = 0;
+    state_ = State::Running;
+    paused_ = false;
+}
+
+void Tween::Rewind() {
+    if (started_) Apply(0.0f, true);
+    loopsDone_ = 0;
+    completeFired_ = false;
+}
+
+void Tween::EndLoop(int, bool) {}
+
+void Tween::ReleaseClosures() {
+    onStart_ = nullptr;
+    onUpdate_ = nullptr;
+    onStepComplete_ = nullptr;
+    onComplete_ = nullptr;
+    onKill_ = nullptr;
+}
+
+void Tween::Advance(double dt) {
+    if (!TargetsAlive()) {
+        KillSilently();
+        return;
+    }
+    position_ += dt;
+    Goto(position_, false);
+}
+
+void Tween::Goto(double pos, bool silent) {
+    if (!started_) {
+        if (pos < delay_ - kTimeEps) return;  // still in the delay
+        started_ = true;
+        Startup();
+        if (!silent && onStart_) {
+            onStart_();
+            if (!Running()) return;
+        }
+    }
+    const double local = std::max(0.0, pos - delay_);
+    // Inside a sequence an endless tween counts one cycle.
+    const int loops = (loops_ < 0 && parent_) ? 1 : loops_;
+    bool done = false;
+    int loop = 0;
+    double frac = 1.0;
+    if (duration_ <= 0) {
+        done = true;
+        loop = loops > 0 ? loops - 1 : 0;
+    } else if (loops > 0 && local >= static_cast<double>(duration_) * loops - kTimeEps) {
+        done = true;
+        loop = loops - 1;
+    } else {
+        const double cycles = std::min(local / duration_, 1e9);
+        loop = static_cast<int>(std::floor(cycles));
+        frac = cycles - loop;
+    }
+    if (loop < loopsDone_) loopsDone_ = loop;  // moved back (a yoyo sequence)
+    while (loopsDone_ < loop) {
+        EndLoop(loopsDone_, silent);
+        if (!Running()) return;
+        ++loopsDone_;
+        if (!silent && onStepComplete_) {
+            onStepComplete_();
+            if (!Running()) return;
+        }
+    }
+    const bool backward = loopType_ == LoopType::Yoyo && (loop % 2) == 1;
+    Apply(static_cast<float>(backward ? 1.0 - frac : frac), silent);
+    if (silent || !Running()) return;
+    if (onUpdate_) {
+        onUpdate_();
+        if (!Running()) return;
+    }
+    if (done)
+        Finish();
+    else
+        completeFired_ = false;
+}
+
+void Tween::Finish() {
+    if (parent_) {
+        // Nested: once per pass of the parent; the parent owns the life cycle.
+        if (completeFired_) return;
+        completeFired_ = true;
+        if (onStepComplete_) {
+            onStepComplete_();
+            if (!Running()) return;
+        }
+        if (onComplete_) onComplete_();
+        return;
+    }
+    state_ = State::Completed;
+    loopsDone_ = loops_ < 0 ? loopsDone_ + 1 : loops_;
+    if (onStepComplete_) {
+        onStepComplete_();
+        if (state_ != State::Completed) return;
+    }
+    if (onComplete_) onComplete_();
+    if (state_ == State::Completed && autoKill_) {
+        state_ = State::Killed;
+        if (onKill_) onKill_();
+    }
+}
+
+template class ValueTween<float>;
+template class ValueTween<int>;
+template class ValueTween<Vec2>;
+template class ValueTween<Vec3>;
+template class ValueTween<Vec4>;
+template class ValueTween<Quat>;
+template class ValueTween<Color>;
+
+}  // namespace engine
