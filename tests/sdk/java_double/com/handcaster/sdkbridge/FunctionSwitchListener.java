@@ -1,0 +1,5 @@
+package com.handcaster.sdkbridge;
+
+public interface FunctionSwitchListener {
+    void onFunctionSwitchResult(String _functionKey, boolean _functionSwitch);
+}

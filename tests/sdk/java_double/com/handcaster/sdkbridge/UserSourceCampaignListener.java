@@ -1,0 +1,5 @@
+package com.handcaster.sdkbridge;
+
+public interface UserSourceCampaignListener {
+    void onResult(boolean _isOrganic, String _userSource, String campaignName);
+}
