@@ -142,7 +142,7 @@ TEST_F(StoreTest, KilledWriterNeverLeavesAHalfWrittenRecord) {
     ASSERT_TRUE(engine::SaveStore::Save(key, a));
     const std::string path = engine::SaveStore::PathOf(key);
 
-    for (int delayMs : {15, 40, 90}) {
+    for (int delayMs : {3, 7, 11, 17, 23, 31, 41, 53, 67}) {
         SCOPED_TRACE(delayMs);
         const auto before = fs::last_write_time(path);
         pid_t child = ::fork();
