@@ -1,0 +1,48 @@
+#include "reward/mmo_identity.h"
+
+#include <mutex>
+
+#include "engine/device/device.h"
+
+namespace reward {
+
+namespace {
+
+struct IdentityState {
+    std::mutex mutex;
+    std::function<std::string()> deviceSource;
+    std::string packageId = "com.example.handcaster";
+};
+
+IdentityState& State() {
+    static IdentityState s;
+    return s;
+}
+
+}  // namespace
+
+std::string MMOIdentity::DeviceID() {
+    std::function<std::string()> source;
+    {
+        std::lock_guard<std::mutex> lock(State().mutex);
+        source = State().deviceSource;
+    }
+    return source ? source() : engine::Device::UniqueIdentifier();
+}
+
+std::string MMOIdentity::PackageID() {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().packageId;
+}
+
+void MMOIdentity::SetDeviceIDSource(std::function<std::string()> source) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().deviceSource = std::move(source);
+}
+
+void MMOIdentity::SetPackageID(std::string packageId) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().packageId = std::move(packageId);
+}
+
+}  // namespace reward

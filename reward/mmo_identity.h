@@ -1,0 +1,20 @@
+// Where the module's server identity comes from: the device identifier and
+// the application's package identifier. Both sources can be replaced (tests,
+// hosts with their own identity).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace reward {
+
+struct MMOIdentity {
+    // The device identifier (the SDK's UUIDTool when it is built in, else the engine's device id).
+    static std::string DeviceID();
+    static std::string PackageID();
+
+    static void SetDeviceIDSource(std::function<std::string()> source);  // null restores the default
+    static void SetPackageID(std::string packageId);
+};
+
+}  // namespace reward

@@ -1,0 +1,67 @@
+#include "reward/mmo_utils.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+#include "engine/core/world.h"
+
+namespace reward {
+
+float MMOUtils::DrawUpTo(float max) {
+    if (!(max > 0)) return 0;
+    if (engine::World* world = engine::World::CurrentOrNull()) return world->random().Range(0.0f, max);
+    // Without a world (tools, tests of the rule alone) a local generator serves.
+    static thread_local std::mt19937 gen(12345);
+    return std::uniform_real_distribution<float>(0.0f, std::nextafter(max, max * 2))(gen);
+}
+
+std::string MMOUtils::TaskIconPath(MMOTaskType pType) {
+    std::string name;
+    switch (pType) {
+        case MMOTaskType::GetDiamond:
+            name = "diamond";
+            break;
+        case MMOTaskType::PassLevel:
+            name = "level";
+            break;
+        case MMOTaskType::WatchRV:
+            name = "video";
+            break;
+        case MMOTaskType::DailyLevel:
+        case MMOTaskType::DailyAds:
+            name = "daily";
+            break;
+        case MMOTaskType::RiseRank:
+        case MMOTaskType::ServerRank:
+            name = "rank";
+            break;
+        default:
+            break;
+    }
+    return kMMOTaskIconFolder + name;
+}
+
+std::string MMOUtils::SkinIconPath(int pSkinID) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, kMMOSkinIconFormat, pSkinID);
+    return buf;
+}
+
+std::string MMOUtils::GetMaskedID(const std::string& pID) {
+    if (pID.size() < 2) return pID;
+    const std::string s = pID.substr(1, std::min<size_t>(3, pID.size() - 1));
+    std::string out;
+    out.reserve(pID.size() + 8);
+    for (size_t i = 0; i < pID.size();) {
+        if (pID.compare(i, s.size(), s) == 0) {
+            out += kMMOMaskText;
+            i += s.size();
+        } else {
+            out.push_back(pID[i++]);
+        }
+    }
+    return out;
+}
+
+}  // namespace reward

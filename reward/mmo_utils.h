@@ -1,0 +1,54 @@
+// Small shared helpers of the module: a weighted random pick, icon paths and
+// the masked display of player ids.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reward/mmo_task_type.h"
+
+namespace reward {
+
+inline constexpr const char* kMMOTaskIconFolder = "mmo/icons/task_";
+inline constexpr const char* kMMOSkinIconFormat = "mmo/icons/skin_%d";  // %d: the skin id
+inline constexpr const char* kMMOMaskText = "***";
+
+class MMOUtils {
+public:
+    // A key picked with probability proportional to its weight: key i owns the
+    // range (sum before it, sum including it]; a draw r in [0, S] goes to the
+    // first range holding it (a boundary belongs to the earlier key). No
+    // weights, r == 0 or no positive weight give the default key.
+    template <class T>
+    static T RandomPick(const std::vector<std::pair<T, float>>& weights) {
+        float sum = 0;
+        for (const auto& w : weights) sum += w.second;
+        if (weights.empty()) return T{};
+        return PickAt(weights, DrawUpTo(sum));
+    }
+    // The rule of RandomPick for a given draw r.
+    template <class T>
+    static T PickAt(const std::vector<std::pair<T, float>>& weights, float r) {
+        float lo = 0;
+        for (const auto& [key, weight] : weights) {
+            const float hi = lo + weight;
+            if (lo < r && r <= hi) return key;
+            lo = hi;
+        }
+        return T{};
+    }
+
+    // Resource paths of the icons (sprites, loaded with MMOResourceManager::LoadRes).
+    static std::string TaskIconPath(MMOTaskType pType);
+    static std::string SkinIconPath(int pSkinID);
+
+    // pID with every occurrence of its characters 2..4 replaced by the mask text.
+    static std::string GetMaskedID(const std::string& pID);
+
+private:
+    // Uniform in [0, max], both ends included (the engine's float range).
+    static float DrawUpTo(float max);
+};
+
+}  // namespace reward
