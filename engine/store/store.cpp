@@ -8,6 +8,7 @@
 #include "engine/store/store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 #include <mutex>
 #include <set>
 
@@ -112,6 +114,37 @@ ReadOutcome ReadJsonFile(const std::string& path, nlohmann::json& out, std::stri
     return ReadOutcome::Ok;
 }
 
+// A stored preference: exactly one of {"i": int32}, {"f": finite float}, {"s": text}.
+bool IsValidPref(const nlohmann::json& v) {
+    if (!v.is_object() || v.size() != 1) return false;
+    if (auto it = v.find("i"); it != v.end())
+        return it->is_number_integer() && it->get<int64_t>() >= std::numeric_limits<int>::min() &&
+               it->get<int64_t>() <= std::numeric_limits<int>::max() &&
+               !(it->is_number_unsigned() &&
+                 it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int>::max()));
+    if (auto it = v.find("f"); it != v.end())
+        return it->is_number() && std::isfinite(it->get<double>()) &&
+               std::fabs(it->get<double>()) <= std::numeric_limits<float>::max();
+    if (auto it = v.find("s"); it != v.end()) return it->is_string();
+    return false;
+}
+
+// Temporary files of writers that died before their rename ("<name>.tmp-<pid>-<n>").
+void RemoveStaleTemps(const std::string& dir) {
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        size_t at = name.rfind(".tmp-");
+        if (at == std::string::npos) continue;
+        char* end = nullptr;
+        long pid = std::strtol(name.c_str() + at + 5, &end, 10);
+        if (pid <= 0 || !end || *end != '-') continue;
+        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still run
+        std::error_code rm;
+        fs::remove(it->path(), rm);
+    }
+}
+
 // ---- prefs state ----
 
 struct PrefsState {
@@ -145,11 +178,10 @@ PrefsState& LoadedPrefs() {
                 MoveAside(path, "not a JSON object");
                 break;
             }
-            // Entries of an unknown shape are dropped one by one; the rest stay.
+            // Entries of an unknown shape or out of range are dropped one by
+            // one; the rest stay.
             for (auto& [k, v] : j.items()) {
-                if (v.is_object() && v.size() == 1 &&
-                    ((v.contains("i") && v["i"].is_number_integer()) || (v.contains("f") && v["f"].is_number()) ||
-                     (v.contains("s") && v["s"].is_string())))
+                if (IsValidPref(v))
                     s.values[k] = v;
                 else
                     LogWarning("store: dropping malformed preference '", k, "' in '", path, "'");
@@ -268,10 +300,13 @@ const std::string& DataDirectory() {
     if (dir.empty()) dir = DefaultDataDirectory();
     if (!DataDirCreated()) {
         std::string error;
-        if (EnsureDirectory(dir, &error))
+        if (EnsureDirectory(dir, &error)) {
             DataDirCreated() = true;
-        else
+            RemoveStaleTemps(dir);
+            RemoveStaleTemps(dir + "/save");
+        } else {
             LogError("store: ", error);
+        }
     }
     return dir;
 }

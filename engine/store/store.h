@@ -14,10 +14,14 @@
 
 namespace engine {
 
-// The data directory every store writes to. Created on first use.
+// The data directory every store writes to. Created on first use, when the
+// temporary files of writers that died mid-write are also removed.
 const std::string& DataDirectory();
 void SetDataDirectory(const std::string& dir);
 
+// Prefs live in <data>/prefs.json. A read of the wrong type (GetInt of a
+// string key) gives the default, as for a missing key. Non-finite floats are
+// refused (JSON cannot hold them).
 class Prefs {
 public:
     static int GetInt(const std::string& key, int def = 0);
@@ -36,8 +40,12 @@ public:
     static void Reload();
 };
 
+// Records live in <data>/save/<key>.json (the key percent-encoded, so any key
+// stays inside that folder).
 class SaveStore {
 public:
+    // True when a readable record is stored. An unreadable one is moved aside
+    // here, so a caller that then saves a fresh record loses nothing.
     static bool Has(const std::string& key);
     // The stored record; nullopt when absent or unreadable (then `error` says
     // why and the bad file has been moved aside).

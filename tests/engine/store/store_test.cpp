@@ -165,6 +165,11 @@ TEST_F(StoreTest, KilledWriterNeverLeavesAHalfWrittenRecord) {
         ASSERT_FALSE(back.is_discarded()) << "file of " << text.size() << " bytes does not parse";
         EXPECT_TRUE(back == a || back == b);
     }
+    // The next run sweeps away the temporary files of the killed writers.
+    engine::SetDataDirectory(dir_);
+    EXPECT_EQ(*engine::SaveStore::Load(key), *engine::SaveStore::Load(key));
+    for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
 }
 
 TEST_F(StoreTest, PrefsKeepTypedValuesAcrossARestart) {
@@ -191,6 +196,17 @@ TEST_F(StoreTest, PrefsKeepTypedValuesAcrossARestart) {
     Prefs::DeleteAll();
     Prefs::Reload();
     EXPECT_FALSE(Prefs::HasKey("Level"));
+}
+
+TEST_F(StoreTest, MalformedPreferencesAreDroppedOneByOne) {
+    WriteRaw(dir_ + "/prefs.json", R"({"ok": {"i": 3}, "huge": {"i": 9999999999}, "inf": {"f": 1e300},
+        "two": {"i": 1, "s": "x"}, "wrong": {"s": 5}, "flat": 7, "name": {"s": "kept"}})");
+    engine::Prefs::Reload();
+    engine::LogCapture log;
+    EXPECT_EQ(engine::Prefs::GetInt("ok"), 3);
+    EXPECT_EQ(engine::Prefs::GetString("name"), "kept");
+    for (const char* k : {"huge", "inf", "two", "wrong", "flat"}) EXPECT_FALSE(engine::Prefs::HasKey(k)) << k;
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 5);
 }
 
 TEST_F(StoreTest, UnreadablePrefsFileIsKeptAsideAndPrefsStartEmpty) {
