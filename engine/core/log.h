@@ -3,10 +3,10 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -31,10 +31,22 @@ std::string Concat(A&&... parts) {
 }
 }  // namespace detail
 
-template <class... A> void LogDebug(A&&... p) { if (GetLogLevel() <= LogLevel::Debug) Log(LogLevel::Debug, detail::Concat(p...)); }
-template <class... A> void LogInfo(A&&... p) { if (GetLogLevel() <= LogLevel::Info) Log(LogLevel::Info, detail::Concat(p...)); }
-template <class... A> void LogWarning(A&&... p) { Log(LogLevel::Warning, detail::Concat(p...)); }
-template <class... A> void LogError(A&&... p) { Log(LogLevel::Error, detail::Concat(p...)); }
+template <class... A>
+void LogDebug(A&&... p) {
+    if (GetLogLevel() <= LogLevel::Debug) Log(LogLevel::Debug, detail::Concat(p...));
+}
+template <class... A>
+void LogInfo(A&&... p) {
+    if (GetLogLevel() <= LogLevel::Info) Log(LogLevel::Info, detail::Concat(p...));
+}
+template <class... A>
+void LogWarning(A&&... p) {
+    Log(LogLevel::Warning, detail::Concat(p...));
+}
+template <class... A>
+void LogError(A&&... p) {
+    Log(LogLevel::Error, detail::Concat(p...));
+}
 
 // Captures every log line while alive (for tests); restores the sink after.
 class LogCapture {
@@ -43,11 +55,15 @@ public:
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
-    struct Line { LogLevel level; std::string text; };
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
     std::vector<Line> Lines() const;
     int Count(LogLevel level) const;
     bool Contains(std::string_view fragment) const;
     void Clear();
+
 private:
     struct State;
     std::shared_ptr<State> state_;

@@ -37,7 +37,7 @@ Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
 Quat AngleAxis(float degrees, const Vec3& axis);
 
 float Clamp01(float v);
-float Lerp(float a, float b, float t);           // t clamped to [0, 1]
+float Lerp(float a, float b, float t);  // t clamped to [0, 1]
 float LerpUnclamped(float a, float b, float t);
 float MoveTowards(float current, float target, float maxDelta);
 bool Approximately(float a, float b);

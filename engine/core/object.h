@@ -23,6 +23,7 @@ namespace engine {
 class GameObject;
 class Transform;
 class World;
+struct ContentBuilderAccess;
 
 // Weak handle to a GameObject or a Component. Reads as none (null) after the
 // target has been destroyed; never dangles.
@@ -67,14 +68,16 @@ public:
     virtual const std::string& TypeName() const;
 
     // Looks up a sibling component.
-    template <class T> T* GetComponent() const;
+    template <class T>
+    T* GetComponent() const;
 
     // Marked for destruction (by Destroy of it or its object); still readable
     // until the end of the frame.
     bool IsDestroyed() const { return destroyed_; }
 
-    // Bumped each time the component stops being active (disabled,
-    // deactivated or destroyed): delayed actions owned by it compare it.
+    // Bumped each time the component's object stops being active in the
+    // hierarchy or the component is destroyed: delayed actions owned by it
+    // compare it (disabling a behaviour alone does not cancel them).
     uint64_t ActivationEpoch() const { return epoch_; }
 
 protected:
@@ -236,13 +239,19 @@ public:
     bool survivesSceneLoad() const { return dontDestroy_; }
 
     // Components. AddComponent on a live active object runs Awake and OnEnable at once.
-    template <class T, class... A> T& AddComponent(A&&... args);
+    template <class T, class... A>
+    T& AddComponent(A&&... args);
     Component& AddComponent(std::shared_ptr<Component> c);
-    template <class T> T* GetComponent() const;
-    template <class T> std::vector<T*> GetComponents() const;
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
-    template <class T> T* GetComponentInParent() const;
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     // Calls the named method (see registry.h) on every component that has one;
@@ -266,6 +275,9 @@ private:
     World* world_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::shared_ptr<Component>> components_;
+    // A prototype's root owns the rest of its tree (live objects are owned by the World).
+    std::vector<std::shared_ptr<GameObject>> prototypeParts_;
+    friend ContentBuilderAccess;
 };
 
 // ---- template definitions ----

@@ -17,6 +17,7 @@ public:
     float Range(float minInclusive, float maxInclusive);
     float Value();  // [0, 1]
     std::mt19937_64& generator() { return gen_; }
+
 private:
     std::mt19937_64 gen_;
 };

@@ -59,7 +59,8 @@ public:
 struct RemapTable {
     std::map<const GameObject*, GameObject*> objects;
     std::map<const Component*, Component*> components;
-    template <class T> T* Map(T* original) const;
+    template <class T>
+    T* Map(T* original) const;
 };
 
 // How a field of type F is read from JSON and remapped in a copy.
@@ -163,8 +164,10 @@ private:
 template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
     static void Read(F& field, const Json& v, FieldContext& ctx) {
-        if (v.is_number_integer()) field = static_cast<F>(v.get<int>());
-        else ctx.Error("enum field expects a number");
+        if (v.is_number_integer())
+            field = static_cast<F>(v.get<int>());
+        else
+            ctx.Error("enum field expects a number");
     }
     static void Remap(F&, const RemapTable&) {}
 };
@@ -205,13 +208,21 @@ struct FieldCodec<Color> {
 template <class U>
 struct FieldCodec<Ref<U>> {
     static void Read(Ref<U>& field, const Json& v, FieldContext& ctx) {
-        if (v.is_null()) { field.reset(); return; }
+        if (v.is_null()) {
+            field.reset();
+            return;
+        }
         std::string path = v.get<std::string>();
         ctx.Defer([&field, path, &ctx] {
             GameObject* g = ctx.ResolveObject(path);
-            if (!g) { ctx.Error("no object at path '" + path + "'"); return; }
-            if constexpr (std::is_same_v<U, GameObject>) field = Ref<U>(g);
-            else if constexpr (std::is_same_v<U, Transform>) field = Ref<U>(&g->transform());
+            if (!g) {
+                ctx.Error("no object at path '" + path + "'");
+                return;
+            }
+            if constexpr (std::is_same_v<U, GameObject>)
+                field = Ref<U>(g);
+            else if constexpr (std::is_same_v<U, Transform>)
+                field = Ref<U>(&g->transform());
             else {
                 U* c = g->GetComponent<U>();
                 if (!c) ctx.Error("object '" + path + "' lacks the referenced component");
@@ -230,7 +241,10 @@ template <class E>
 struct FieldCodec<std::vector<E>> {
     static void Read(std::vector<E>& field, const Json& v, FieldContext& ctx) {
         field.clear();
-        if (!v.is_array()) { ctx.Error("list field expects an array"); return; }
+        if (!v.is_array()) {
+            ctx.Error("list field expects an array");
+            return;
+        }
         field.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) FieldCodec<E>::Read(field[i], v[i], ctx);
     }

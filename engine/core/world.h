@@ -42,13 +42,13 @@ class Schedule;
 
 // A module's per-frame work at one stage of the frame.
 enum class Stage {
-    Input,       // 1: input edges, main-thread dispatcher
-    Physics,     // 2: after FixedUpdate in each fixed step (argument: fixed dt)
-    Delayed,     // 5
-    Tweens,      // 6
-    Animators,   // 7
-    Late,        // 8: after LateUpdate, before OnGUI
-    Render,      // after 10: drawing the frame
+    Input,      // 1: input edges, main-thread dispatcher
+    Physics,    // 2: after FixedUpdate in each fixed step (argument: fixed dt)
+    Delayed,    // 5
+    Tweens,     // 6
+    Animators,  // 7
+    Late,       // 8: after LateUpdate, before OnGUI
+    Render,     // after 10: drawing the frame
 };
 
 class World {
@@ -58,7 +58,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& Current();     // aborts with a message when there is none
+    static World& Current();  // aborts with a message when there is none
     static World* CurrentOrNull();
 
     Clock& clock() { return clock_; }
@@ -76,9 +76,10 @@ public:
     GameObject& Instantiate(const GameObject& original, const Vec3& position, const Quat& rotation,
                             Transform* parent = nullptr);
     // Typed: a component of a template in, the same component of the copy out.
-    template <class T> T& Instantiate(const T& templateComponent, Transform* parent = nullptr);
-    template <class T> T& Instantiate(const T& templateComponent, const Vec3& position, const Quat& rotation,
-                                      Transform* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& templateComponent, Transform* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& templateComponent, const Vec3& position, const Quat& rotation, Transform* parent = nullptr);
 
     // Deferred: the object (with its children) or the component goes at the end
     // of this frame, or after `delay` seconds of game time.
@@ -91,8 +92,10 @@ public:
     std::vector<GameObject*> AllObjects() const;
     GameObject* Find(const std::string& nameOrPath) const;  // active objects only
     std::vector<GameObject*> FindGameObjectsWithTag(const std::string& tag) const;
-    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
-    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
     // ---- scenes ----
     // A scene is built by a function (usually from a content file). LoadScene
@@ -165,7 +168,12 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batch_;
     bool quitRequested_ = false;
-    struct System { int id; Stage stage; SystemFn fn; std::string name; };
+    struct System {
+        int id;
+        Stage stage;
+        SystemFn fn;
+        std::string name;
+    };
     std::vector<System> systems_;
     int nextSystemId_ = 1;
     std::vector<std::pair<int, std::function<void(Component&)>>> destroyListeners_;

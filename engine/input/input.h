@@ -35,7 +35,7 @@ public:
     static bool GetMouseButton(int button = 0);
     static bool GetMouseButtonDown(int button = 0);
     static bool GetMouseButtonUp(int button = 0);
-    static Vec3 mousePosition();  // z = 0
+    static Vec3 mousePosition();                    // z = 0
     static float GetAxis(const std::string& name);  // "Mouse X", "Mouse Y", "Horizontal", "Vertical"
     static int touchCount();
     static Touch GetTouch(int index);

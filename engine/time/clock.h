@@ -13,24 +13,26 @@ public:
     // Frame rate the game asks for; the frame delta is its inverse.
     void SetTargetFrameRate(int fps);
     int targetFrameRate() const { return targetFrameRate_; }
-    float FrameDelta() const { return 1.0f / static_cast<float>(targetFrameRate_); }
+    double FrameDelta() const { return 1.0 / static_cast<double>(targetFrameRate_); }
 
     float timeScale() const { return timeScale_; }
     void SetTimeScale(float s);  // negative or NaN reads as 0
 
-    float deltaTime() const { return deltaTime_; }            // scaled, this frame
+    float deltaTime() const { return deltaTime_; }  // scaled, this frame
     float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    double time() const { return time_; }                     // scaled, since start
-    double unscaledTime() const { return unscaledTime_; }     // real time, since start
+    double time() const { return time_; }                  // scaled, since start
+    double unscaledTime() const { return unscaledTime_; }  // real time, since start
     double realtimeSinceStartup() const { return unscaledTime_; }
     int64_t frameCount() const { return frameCount_; }
     float fixedDeltaTime() const { return fixedDeltaTime_; }
-    void SetFixedDeltaTime(float dt) { if (dt > 0) fixedDeltaTime_ = dt; }
+    void SetFixedDeltaTime(float dt) {
+        if (dt > 0) fixedDeltaTime_ = dt;
+    }
     bool inFixedStep() const { return inFixedStep_; }
 
     // Advances one frame by `unscaledDt` seconds of real time and returns how
     // many fixed steps are due. Called by World::Step.
-    int BeginFrame(float unscaledDt);
+    int BeginFrame(double unscaledDt);
     void SetInFixedStep(bool on) { inFixedStep_ = on; }
 
 private:

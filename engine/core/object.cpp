@@ -1,0 +1,292 @@
+#include "engine/core/object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/registry.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+// ---------------------------------------------------------------- Component
+
+Transform& Component::transform() const { return owner_->transform(); }
+
+const std::string& Component::TypeName() const {
+    static const std::string kNone;
+    const TypeInfo* info = TypeRegistry::Get().Of(*this);
+    return info ? info->name : kNone;
+}
+
+// ---------------------------------------------------------------- Behaviour
+
+bool Behaviour::isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyed_; }
+
+void Behaviour::SetEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || !owner_->world() || destroyed_) return;
+    World* w = owner_->world();
+    if (!awoken_ || !owner_->activeInHierarchy()) return;
+    if (on)
+        w->EnableBehaviour(*this);
+    else
+        w->DisableBehaviour(*this);
+}
+
+// ---------------------------------------------------------------- Transform
+
+Transform::Transform(const Transform& o)
+    : Component(o), localPosition_(o.localPosition_), localRotation_(o.localRotation_), localScale_(o.localScale_) {}
+
+const std::string& Transform::TypeName() const {
+    static const std::string kName = "Transform";
+    return kName;
+}
+
+void Transform::MarkDirty() {
+    worldDirty_ = true;
+    ++version_;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+void Transform::UpdateWorld() const {
+    if (!worldDirty_) return;
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    if (parent_) {
+        world_ = parent_->localToWorldMatrix() * local;
+        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+    }
+    worldDirty_ = false;
+}
+
+uint64_t Transform::Version() const { return version_; }
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+}
+Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(Euler(d)); }
+
+Vec3 Transform::position() const {
+    UpdateWorld();
+    return Vec3(world_[3]);
+}
+Quat Transform::rotation() const {
+    UpdateWorld();
+    return worldRotation_;
+}
+Vec3 Transform::lossyScale() const {
+    Vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+    if (parent_) {
+        localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(p, 1.0f));
+    } else {
+        localPosition_ = p;
+    }
+    MarkDirty();
+}
+
+void Transform::SetRotation(const Quat& q) {
+    if (parent_)
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    else
+        localRotation_ = glm::normalize(q);
+    MarkDirty();
+}
+
+Vec3 Transform::eulerAngles() const { return ToEuler(rotation()); }
+void Transform::SetEulerAngles(const Vec3& d) { SetRotation(Euler(d)); }
+
+Vec3 Transform::forward() const { return rotation() * kForward; }
+Vec3 Transform::right() const { return rotation() * kRight; }
+Vec3 Transform::up() const { return rotation() * kUp; }
+
+Mat4 Transform::localToWorldMatrix() const {
+    UpdateWorld();
+    return world_;
+}
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
+Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
+Vec3 Transform::TransformVector(const Vec3& v) const { return Vec3(localToWorldMatrix() * Vec4(v, 0.0f)); }
+
+void Transform::Translate(const Vec3& delta, bool relativeToSelf) {
+    SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool relativeToSelf) {
+    Quat r = Euler(eulerDegrees);
+    if (relativeToSelf)
+        SetLocalRotation(localRotation_ * r);
+    else
+        SetRotation(r * rotation());
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
+    Vec3 dir = target - position();
+    if (glm::length(dir) < 1e-7f) return;
+    SetRotation(LookRotation(dir, worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) {
+        LogError("SetParent: '", gameObject().name(), "' cannot become a child of its own descendant");
+        return;
+    }
+    if (parent && owner_ && parent->owner_ && parent->owner_->world() != owner_->world()) {
+        LogError("SetParent: objects of different worlds or a prototype");
+        return;
+    }
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    if (parent_) {
+        auto& sib = parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    }
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        if (parent_) {
+            localPosition_ = Vec3(parent_->worldToLocalMatrix() * Vec4(wp, 1.0f));
+            localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * wr);
+            Vec3 ps = parent_->lossyScale();
+            auto div = [](float a, float b) { return std::fabs(b) > 1e-12f ? a / b : a; };
+            localScale_ = Vec3(div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z));
+        } else {
+            localPosition_ = wp;
+            localRotation_ = wr;
+            localScale_ = ws;
+        }
+    }
+    MarkDirty();
+    if (owner_) owner_->PropagateActive(parent_ ? parent_->gameObject().activeInHierarchy() : true);
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(const std::string& path) const {
+    if (path.empty()) return const_cast<Transform*>(this);
+    size_t slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->gameObject().name() != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* t = c->Find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return t;
+}
+
+int Transform::GetSiblingIndex() const {
+    if (!parent_) {
+        if (!owner_ || !owner_->world()) return 0;
+        auto roots = owner_->world()->RootObjects();
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i] == owner_) return static_cast<int>(i);
+        return 0;
+    }
+    auto& sib = parent_->children_;
+    return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;  // root order is creation order
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    index = std::clamp(index, 0, static_cast<int>(sib.size()));
+    sib.insert(sib.begin() + index, this);
+    MarkDirty();
+}
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+// ---------------------------------------------------------------- GameObject
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {
+    auto t = std::make_shared<Transform>();
+    t->owner_ = this;
+    transform_ = t.get();
+    components_.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    for (auto& c : components_) c->owner_ = nullptr;
+}
+
+void GameObject::SetActive(bool on) {
+    if (activeSelf_ == on) return;
+    activeSelf_ = on;
+    Transform* p = transform_->parent();
+    PropagateActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::PropagateActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        if (world_ && !destroyed_ && !awakePending_) {
+            if (now)
+                world_->ActivateHooks(*this);
+            else
+                world_->DeactivateHooks(*this);
+        }
+    }
+    // Children follow even when this object did not change (a re-parent).
+    for (Transform* c : std::vector<Transform*>(transform_->children()))
+        c->gameObject().PropagateActive(activeInHierarchy_);
+}
+
+Component& GameObject::AddComponent(std::shared_ptr<Component> c) {
+    c->owner_ = this;
+    components_.push_back(c);
+    if (world_) world_->OnComponentAdded(*this, *c);
+    return *c;
+}
+
+int GameObject::SendMessage(const std::string& method) {
+    int n = 0;
+    for (auto& c : std::vector<std::shared_ptr<Component>>(components_)) {
+        if (c->IsDestroyed()) continue;
+        if (TypeRegistry::Get().Invoke(*c, method)) ++n;
+    }
+    return n;
+}
+
+}  // namespace engine

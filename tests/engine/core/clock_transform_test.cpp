@@ -1,0 +1,102 @@
+// The clock's fixed steps, transforms, and the scripted pointer.
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+
+using namespace engine;
+
+namespace {
+
+struct Physical : Behaviour {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+
+TEST(Clock, FixedStepsKeepTheirOwnAccumulator) {
+    World world;
+    auto& p = world.CreateObject("P").AddComponent<Physical>();
+    world.StepFrames(60);
+    EXPECT_EQ(p.fixed, 50) << "one second of 0.02 s steps";
+    EXPECT_EQ(world.clock().frameCount(), 60);
+    EXPECT_NEAR(world.clock().time(), 1.0, 1e-9);
+    world.clock().SetTimeScale(0.5f);
+    world.StepFrames(60);
+    EXPECT_EQ(p.fixed, 75);
+    EXPECT_NEAR(world.clock().time(), 1.5, 1e-9);
+    EXPECT_NEAR(world.clock().unscaledTime(), 2.0, 1e-9);
+    world.clock().SetTimeScale(-3);
+    EXPECT_EQ(world.clock().timeScale(), 0);
+}
+
+TEST(Transform, WorldPoseParentingAndLookAt) {
+    World world;
+    Transform& parent = world.CreateObject("Parent").transform();
+    Transform& child = world.CreateObject("Child").transform();
+    parent.SetPosition({10, 0, 0});
+    parent.SetEulerAngles({0, 90, 0});
+    parent.SetLocalScale({2, 2, 2});
+    child.SetPosition({0, 0, 1});
+    child.SetParent(&parent, true);  // keeps the world pose
+    EXPECT_NEAR(glm::distance(child.position(), Vec3(0, 0, 1)), 0, 1e-4);
+    EXPECT_NEAR(child.localScale().x, 0.5f, 1e-5);
+    child.SetParent(nullptr, true);
+    child.SetParent(&parent, false);  // keeps the local pose
+    EXPECT_NEAR(glm::distance(child.position(), Vec3(10 + 2, 0, 0)), 0, 1e-3);
+
+    Transform& eye = world.CreateObject("Eye").transform();
+    eye.LookAt({0, 0, -5});
+    EXPECT_NEAR(glm::distance(eye.forward(), Vec3(0, 0, -1)), 0, 1e-5);
+    eye.SetPosition({0, 0, 0});
+    eye.LookAt({0, 0, 0});  // coinciding: unchanged, no NaN
+    EXPECT_FALSE(std::isnan(eye.forward().x));
+    eye.Translate({0, 0, 2});  // along its own forward
+    EXPECT_NEAR(eye.position().z, -2, 1e-5);
+
+    // A parent cannot become a child of its descendant.
+    parent.SetParent(&child);
+    EXPECT_EQ(parent.parent(), nullptr);
+}
+
+TEST(Transform, EulerRoundTrips) {
+    for (Vec3 e : {Vec3(0, 0, 0), Vec3(30, 45, 60), Vec3(10, 270, 5), Vec3(350, 10, 20)}) {
+        Quat q = Euler(e);
+        Quat back = Euler(ToEuler(q));
+        EXPECT_NEAR(std::fabs(glm::dot(q, back)), 1.0f, 1e-5) << e.x << " " << e.y << " " << e.z;
+    }
+    // Z, then X, then Y: roll applies first.
+    Vec3 v = Euler(Vec3(90, 0, 90)) * Vec3(1, 0, 0);
+    EXPECT_NEAR(glm::distance(v, Vec3(0, 0, 1)), 0, 1e-5);
+}
+
+TEST(ScriptedInput, PressHoldReleaseOnFrames) {
+    World world;
+    Input::Reset();
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("# tap and drag\n2 down 100 200\n3 move 110 200\n5 up\n6 end\n", &error)) << error;
+    script.Attach(world);
+    std::vector<std::string> seen;
+    for (int f = 1; f <= 6; ++f) {
+        world.Step();
+        std::string s;
+        if (Input::GetMouseButtonDown()) s += "D";
+        if (Input::GetMouseButton()) s += "H";
+        if (Input::GetMouseButtonUp()) s += "U";
+        seen.push_back(s);
+        if (f == 3) {
+            EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
+        }
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"", "DH", "H", "H", "U", ""}));
+    EXPECT_EQ(Input::mousePosition(), Vec3(110, 200, 0));
+    EXPECT_TRUE(script.Finished());
+
+    ScriptedInput bad;
+    EXPECT_FALSE(bad.Parse("3 down 1 1\n2 up\n", &error));
+    EXPECT_NE(error.find("line 2"), std::string::npos);
+    EXPECT_FALSE(bad.Parse("1 jump\n", &error));
+    Input::Reset();
+}
+
+}  // namespace
