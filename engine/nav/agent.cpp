@@ -17,7 +17,9 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPathPolys = 256;
-constexpr float kArriveEpsilon = 1e-3f;  // metres; a stopping distance of 0 still ends the walk
+constexpr float kArriveEpsilon = 1e-3f;   // metres; a stopping distance of 0 still ends the walk
+constexpr float kMaxSurfaceStep = 0.25f;  // metres per surface move (see SetNextPosition)
+constexpr int kMaxSurfaceSteps = 64;
 
 float HorizontalLength(const Vec3& v) { return std::sqrt(v.x * v.x + v.z * v.z); }
 
@@ -246,7 +248,16 @@ Vec3 NavMeshAgent::nextPosition() const {
 
 void NavMeshAgent::SetNextPosition(const Vec3& position) {
     if (!onMesh_ || !std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z)) return;
-    corridor_->movePosition(NavPtr(position), mesh_->Query(), &Filter());
+    // Detour's surface move floods polygons within half the move's length of
+    // its middle, so one long move can pass round an obstacle; short steps
+    // keep it to the surface between the two points.
+    const Vec3 from = NavVec(corridor_->getPos());
+    const float dist = glm::length(position - from);
+    const int steps = std::clamp(static_cast<int>(std::ceil(dist / kMaxSurfaceStep)), 1, kMaxSurfaceSteps);
+    for (int i = 1; i <= steps; ++i) {
+        const Vec3 p = i == steps ? position : glm::mix(from, position, static_cast<float>(i) / steps);
+        corridor_->movePosition(NavPtr(p), mesh_->Query(), &Filter());
+    }
     cornersValid_ = false;
 }
 
@@ -288,8 +299,7 @@ void NavMeshAgent::Simulate(float dt) {
     const float stepLen = glm::length(step);
     if (maxStep >= 0 && stepLen > maxStep) step *= maxStep / stepLen;
     if (stepLen > 0) {
-        corridor_->movePosition(NavPtr(pos + step), mesh_->Query(), &Filter());
-        cornersValid_ = false;
+        SetNextPosition(pos + step);
         pos = NavVec(corridor_->getPos());
     }
     if (updatePosition) {
