@@ -1,0 +1,120 @@
+// Greedy clustering of points in linear expected time.
+//
+// Walking the points in index order, point j joins the lowest-index
+// representative i < j (a point that joined nobody) for which dup(i, j)
+// holds, or becomes a representative itself. This is exactly what the
+// pairwise "merge every later duplicate into the current survivor" loop
+// computes, provided dup(i, j) can only hold for points closer than `radius`
+// in every coordinate. Candidates come from a hash grid of cells 2 * radius
+// wide (with a margin for rounding): the ball around a point overlaps at most
+// two cells per axis, so eight cells are visited per point.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace SplitMesh {
+
+template <class Dup>
+std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double radius, Dup&& dup) {
+    std::vector<int32_t> rep(n);
+    for (size_t i = 0; i < n; ++i) rep[i] = static_cast<int32_t>(i);
+    if (n < 2 || !(radius > 0)) return rep;
+
+    // Coordinates are clamped to a cell range that int32 holds; clamping is
+    // monotone, so points within one cell of each other stay so.
+    constexpr double kLimit = 1 << 30;
+    const double cell = 2.0 * radius * 1.01;
+    const bool oneCell = !std::isfinite(cell) || cell > 1e30;
+    struct CellPos {
+        int32_t c[3];
+        int8_t side[3];  // neighbour cell on each axis: -1, 0 (none) or +1
+    };
+    std::vector<CellPos> cells(n);
+    for (size_t i = 0; i < n; ++i) {
+        CellPos& cp = cells[i];
+        for (int a = 0; a < 3; ++a) {
+            cp.c[a] = 0;
+            cp.side[a] = 0;
+            if (oneCell) continue;
+            const double q = std::clamp(static_cast<double>(pos[i][a]) / cell, -kLimit, kLimit);
+            if (std::isnan(q)) continue;
+            const double f = std::floor(q);
+            cp.c[a] = static_cast<int32_t>(f);
+            cp.side[a] = (q - f) < 0.5 ? -1 : 1;
+        }
+    }
+
+    size_t cap = 16;
+    while (cap < 2 * n) cap <<= 1;
+    const uint64_t mask = cap - 1;
+    struct Slot {
+        int32_t head = -1, tail = -1;
+    };
+    std::vector<Slot> table(cap);
+    std::vector<int32_t> next(n, -1);
+    auto hash = [](int32_t x, int32_t y, int32_t z) {
+        uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(x)) * 0x9E3779B185EBCA87ull;
+        h ^= static_cast<uint64_t>(static_cast<uint32_t>(y)) * 0xC2B2AE3D27D4EB4Full;
+        h ^= static_cast<uint64_t>(static_cast<uint32_t>(z)) * 0x165667B19E3779F9ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 32);
+    };
+    // The slot of a cell: the one whose head lies in it, or the empty slot
+    // where it would go.
+    auto find = [&](int32_t x, int32_t y, int32_t z) -> Slot& {
+        uint64_t s = hash(x, y, z) & mask;
+        for (;;) {
+            Slot& slot = table[s];
+            if (slot.head < 0) return slot;
+            const CellPos& hc = cells[slot.head];
+            if (hc.c[0] == x && hc.c[1] == y && hc.c[2] == z) return slot;
+            s = (s + 1) & mask;
+        }
+    };
+
+    for (size_t j = 0; j < n; ++j) {
+        const engine::Vec3& p = pos[j];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;  // never a duplicate
+        const CellPos& cp = cells[j];
+        int32_t best = -1;
+        for (int dx = 0; dx < 2; ++dx) {
+            if (dx && !cp.side[0]) break;
+            for (int dy = 0; dy < 2; ++dy) {
+                if (dy && !cp.side[1]) break;
+                for (int dz = 0; dz < 2; ++dz) {
+                    if (dz && !cp.side[2]) break;
+                    const Slot& slot =
+                        find(cp.c[0] + dx * cp.side[0], cp.c[1] + dy * cp.side[1], cp.c[2] + dz * cp.side[2]);
+                    // Representatives are listed in increasing index order.
+                    for (int32_t k = slot.head; k >= 0; k = next[k]) {
+                        if (best >= 0 && k > best) break;
+                        if (dup(static_cast<size_t>(k), j)) {
+                            best = k;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (best >= 0) {
+            rep[j] = best;
+            continue;
+        }
+        Slot& own = find(cp.c[0], cp.c[1], cp.c[2]);
+        if (own.head < 0) {
+            own.head = own.tail = static_cast<int32_t>(j);
+        } else {
+            next[own.tail] = static_cast<int32_t>(j);
+            own.tail = static_cast<int32_t>(j);
+        }
+    }
+    return rep;
+}
+
+}  // namespace SplitMesh
