@@ -1,0 +1,76 @@
+// Materials: a name, a shader name and named properties (floats, colours,
+// vectors, textures by asset path). The main colour is the colour property
+// "_Color" and the main texture the texture property "_MainTex".
+//
+// Content form (inline in a renderer's "materials" list, or a file loaded
+// through the asset loader):
+//   { "name": "Grey", "shader": "Standard", "color": [0.5, 0.5, 0.5],
+//     "floats": { "_Glossiness": 0.2 }, "colors": { "_EmissionColor": "#000000" },
+//     "vectors": { "_Tiling": [1, 1, 0, 0] }, "textures": { "_MainTex": "tex/enemy.png" } }
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/core/math.h"
+#include "engine/core/registry.h"
+
+namespace engine {
+
+class Material {
+public:
+    static constexpr const char* kColor = "_Color";
+    static constexpr const char* kMainTex = "_MainTex";
+
+    Material() = default;
+    explicit Material(std::string name) : name(std::move(name)) {}
+
+    std::string name;
+    std::string shader = "Standard";
+
+    Color color() const { return GetColor(kColor); }
+    void SetColor(const Color& c) { SetColor(kColor, c); }
+    std::string mainTexture() const { return GetTexture(kMainTex); }
+    void SetMainTexture(const std::string& path) { SetTexture(kMainTex, path); }
+
+    // Getters return the default (0, white, zero, "") for a missing property.
+    float GetFloat(const std::string& n) const;
+    void SetFloat(const std::string& n, float v) { floats_[n] = v; }
+    Color GetColor(const std::string& n) const;
+    void SetColor(const std::string& n, const Color& c) { colors_[n] = c; }
+    Vec4 GetVector(const std::string& n) const;
+    void SetVector(const std::string& n, const Vec4& v) { vectors_[n] = v; }
+    std::string GetTexture(const std::string& n) const;
+    void SetTexture(const std::string& n, const std::string& path) { textures_[n] = path; }
+    bool HasProperty(const std::string& n) const;
+
+    // Copies every property of `other` (replacing this material's own
+    // properties); the name and the shader stay.
+    void CopyPropertiesFromMaterial(const Material& other);
+
+    const std::map<std::string, float>& floats() const { return floats_; }
+    const std::map<std::string, Color>& colors() const { return colors_; }
+    const std::map<std::string, Vec4>& vectors() const { return vectors_; }
+    const std::map<std::string, std::string>& textures() const { return textures_; }
+
+    // Reads the content form above; false with `error` on a malformed value
+    // (the material is left unchanged then).
+    bool FromJson(const Json& j, std::string* error);
+
+private:
+    std::map<std::string, float> floats_;
+    std::map<std::string, Color> colors_{{kColor, Color{}}};
+    std::map<std::string, Vec4> vectors_;
+    std::map<std::string, std::string> textures_;
+};
+
+// A material field in content: an object (the inline form) or a string (an
+// asset path, loaded through the content's asset loader as a Material).
+template <>
+struct FieldCodec<std::shared_ptr<Material>> {
+    static void Read(std::shared_ptr<Material>& field, const Json& v, FieldContext& ctx);
+    static void Remap(std::shared_ptr<Material>&, const RemapTable&) {}
+};
+
+}  // namespace engine
