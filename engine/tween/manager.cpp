@@ -19,6 +19,12 @@ std::vector<std::pair<World*, TweenManager*>>& Registry() {
 TweenManager::~TweenManager() {
     auto& r = Registry();
     r.erase(std::remove_if(r.begin(), r.end(), [this](const auto& e) { return e.second == this; }), r.end());
+    // Handles kept by callers must not reach objects of a world that is going away.
+    updating_ = true;
+    for (auto& t : tweens_) {
+        t->KillSilently();
+        t->ReleaseClosures();
+    }
 }
 
 TweenManager& TweenManager::Of(World& world) {
@@ -54,18 +60,27 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
         const double dt = t->unscaled_ ? unscaled : scaled;
         if (dt > 0) t->Advance(dt);
     }
-    updating_ = false;
     Sweep();
+    updating_ = false;
 }
 
 void TweenManager::Sweep() {
-    auto gone = [](const TweenPtr& t) {
-        if (t->parent_) return true;  // driven by its sequence now
-        if (t->state_ != Tween::State::Killed) return false;
-        t->ReleaseClosures();
-        return true;
-    };
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), gone), tweens_.end());
+    // Compact first, release after: dropping closures runs arbitrary
+    // destructors, which must not see the list half-moved.
+    size_t keep = 0;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        TweenPtr& t = tweens_[i];
+        if (t->parent_) continue;  // driven by its sequence now
+        if (t->state_ == Tween::State::Killed) {
+            dead_.push_back(std::move(t));
+            continue;
+        }
+        if (keep != i) tweens_[keep] = std::move(t);
+        ++keep;
+    }
+    tweens_.resize(keep);
+    for (auto& t : dead_) t->ReleaseClosures();
+    dead_.clear();
 }
 
 int TweenManager::Kill(const void* target, bool complete) {

@@ -10,7 +10,8 @@
 // Order and re-entrancy: a tween created during an update (in a callback)
 // first runs at the next update; a tween killed during an update is skipped
 // from then on; killed tweens leave the list (and drop their closures) at the
-// end of an update. Main thread only.
+// end of an update. When the manager goes (with its world), every tween is
+// killed without callbacks, so handles kept elsewhere are inert. Main thread only.
 #pragma once
 
 #include <memory>
@@ -71,6 +72,7 @@ private:
     void Sweep();
 
     std::vector<TweenPtr> tweens_;
+    std::vector<TweenPtr> dead_;  // killed in the last update, closures not yet released
     bool updating_ = false;
 };
 

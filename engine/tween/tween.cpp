@@ -105,6 +105,7 @@ bool Tween::HasTarget(const void* id) const { return id != nullptr && target_.id
 void Tween::Kill(bool complete) {
     if (parent_) return Root()->Kill(complete);
     if (state_ == State::Killed) return;
+    if (!TargetsAlive()) return KillSilently();  // callbacks may reach the dead target
     if (complete && state_ == State::Running) {
         Complete();
         if (state_ == State::Killed) return;
@@ -116,6 +117,7 @@ void Tween::Kill(bool complete) {
 void Tween::Complete() {
     if (parent_) return Root()->Complete();
     if (state_ != State::Running) return;
+    if (!TargetsAlive()) return KillSilently();
     if (loops_ < 0) loops_ = loopsDone_ + 1;  // endless: end of the current cycle
     position_ = FullDuration();
     Goto(position_, false);
@@ -127,6 +129,7 @@ void Tween::Play() { Root()->paused_ = false; }
 void Tween::Restart() {
     if (parent_) return Root()->Restart();
     if (state_ == State::Killed) return;
+    if (!TargetsAlive()) return KillSilently();
     Rewind();
     position_ = 0;
     state_ = State::Running;

@@ -17,7 +17,9 @@
 // Target: an optional liveness token (any shared_ptr of a GameObject or a
 // Component converts to it) and an id (the target's address) for
 // TweenManager::Kill(target). A tween whose target has been destroyed (or is
-// marked for destruction) stops at its next update without any callback.
+// marked for destruction) stops at its next update, or at a Kill, Complete or
+// Restart through a handle, without any callback (not even OnKill): callbacks
+// usually reach the target.
 //
 // A tween belongs to its manager until it is killed; handles held by callers
 // stay valid (IsActive() turns false) but their callbacks and value accessors

@@ -298,6 +298,29 @@ TEST_F(TweenWorld, SharedTargetGoneStopsTheTween) {
     EXPECT_EQ(updates, 2);
 }
 
+TEST_F(TweenWorld, HandlesOutlivingTheirTargetOrWorldAreInert) {
+    int callbacks = 0;
+    auto onDeadTarget = DOLocalMove(tr, {1, 0, 0}, 1.0f);
+    onDeadTarget->OnComplete([&] { ++callbacks; }).OnKill([&] { ++callbacks; });
+    world.Destroy(obj);
+    onDeadTarget->Kill(true);  // would write the transform and run callbacks that reach it
+    EXPECT_FALSE(onDeadTarget->IsActive());
+    EXPECT_EQ(callbacks, 0);
+
+    TweenPtr kept;
+    {
+        World other;
+        GameObject& o = other.CreateObject("Gone");
+        kept = DOMove(o.transform(), {1, 1, 1}, 1.0f);
+        kept->OnComplete([&] { ++callbacks; });
+        other.StepFrames(2);
+    }
+    kept->Complete();
+    kept->Restart();
+    EXPECT_FALSE(kept->IsActive());
+    EXPECT_EQ(callbacks, 0);
+}
+
 // ---- time ----
 
 TEST_F(TweenWorld, TimeScaleZeroFreezesScaledTweensOnly) {
