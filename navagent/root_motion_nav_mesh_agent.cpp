@@ -70,13 +70,20 @@ void RootMotionNavMeshAgent::SetAnimationLocomotionParam(const std::string& name
     locomotionParamHash = engine::Animator::StringToHash(name);
 }
 
-float RootMotionNavMeshAgent::StoppingDistance() const { return agent ? agent->stoppingDistance : 0.0f; }
+// Each Ref access locks a weak pointer: the hot paths read through one local pointer.
+float RootMotionNavMeshAgent::StoppingDistance() const {
+    const engine::NavMeshAgent* a = agent.get();
+    return a ? a->stoppingDistance : 0.0f;
+}
 
 void RootMotionNavMeshAgent::SetStoppingDistance(float v) {
     if (agent) agent->stoppingDistance = v;
 }
 
-float RootMotionNavMeshAgent::AngularSpeed() const { return agent ? agent->angularSpeed : 0.0f; }
+float RootMotionNavMeshAgent::AngularSpeed() const {
+    const engine::NavMeshAgent* a = agent.get();
+    return a ? a->angularSpeed : 0.0f;
+}
 
 void RootMotionNavMeshAgent::SetAngularSpeed(float v) {
     if (agent) agent->angularSpeed = v;
@@ -262,9 +269,11 @@ float RootMotionNavMeshAgent::GetRemainingLinearSqrDistance(RemainingDistanceTyp
         case RemainingDistanceType::WayPoint:
             p = *destination_;
             break;
-        case RemainingDistanceType::SteeringPoint:
-            p = agent ? agent->steeringTarget() : *destination_;
+        case RemainingDistanceType::SteeringPoint: {
+            const engine::NavMeshAgent* a = agent.get();
+            p = a ? a->steeringTarget() : *destination_;
             break;
+        }
         default:
             throw std::out_of_range("RemainingDistanceType out of range: " + std::to_string(static_cast<int>(type)));
     }
@@ -342,8 +351,9 @@ float RootMotionNavMeshAgent::RotateCharacter(float dt) {
     if (fwd == Vec3{0}) return 0;  // looking straight up or down: nothing to turn
     Vec3 target;
     if (destination_) {
-        if (!agent) return 0;
-        Vec3 dir = agent->steeringTarget() - transform().position();
+        const engine::NavMeshAgent* a = agent.get();
+        if (!a) return 0;
+        Vec3 dir = a->steeringTarget() - transform().position();
         dir.y = 0;
         const float len = glm::length(dir);
         if (!(len > kEpsilon)) return 0;
@@ -376,10 +386,11 @@ float RootMotionNavMeshAgent::ApproachCurve(float x) {
 }
 
 float RootMotionNavMeshAgent::DampMovingSpeedByRemainingDistance() const {
-    const float stop = StopDistance();
-    if (_approachDistance > 0 && _approachDistance < StoppingDistance())
+    const float stoppingDistance = StoppingDistance();
+    const float stop = std::max(stoppingDistance, kMinStopDistance);
+    if (_approachDistance > 0 && _approachDistance < stoppingDistance)
         LogError("RootMotionNavMeshAgent: approach distance ", _approachDistance, " is below the stopping distance ",
-                 StoppingDistance());
+                 stoppingDistance);
     const float r2 = GetRemainingLinearSqrDistance(RemainingDistanceType::WayPoint);
     if (r2 < stop * stop) return 0;
     if (!(_approachDistance > 0) || r2 > _approachDistance * _approachDistance) return _animationMovingValue;
@@ -437,7 +448,7 @@ void RootMotionNavMeshAgent::Update() {
                           DampMovingSpeedByRemainingDistance());
     }
     locomotionValue = SmoothDamp(locomotionValue, target, locomotionVelocity, _animationLocomotionValueDampTime, dt);
-    if (animator) animator->SetFloat(locomotionParamHash, locomotionValue);
+    if (engine::Animator* anim = animator.get()) anim->SetFloat(locomotionParamHash, locomotionValue);
 }
 
 void RootMotionNavMeshAgent::OnAnimatorMove() {

@@ -442,13 +442,16 @@ void Animator::Advance(float dt) {
     }
 
     // Root motion goes to the object's receivers, or to the transform.
+    // Indexing the live list (not a copy): a receiver that adds components
+    // may grow it while we walk it.
     bool handled = false;
-    const auto components = gameObject().components();
-    for (const auto& c : components) {
-        auto* r = dynamic_cast<AnimatorMoveReceiver*>(c.get());
+    const auto& components = gameObject().components();
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        auto* r = dynamic_cast<AnimatorMoveReceiver*>(c);
         if (!r) continue;
         handled = true;
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = dynamic_cast<Behaviour*>(c);
         if (!b || b->isActiveAndEnabled()) r->OnAnimatorMove();
     }
     if (!handled && applyRootMotion && (deltaPosition_ != Vec3{0} || deltaRotation_ != Quat{1, 0, 0, 0}))

@@ -213,8 +213,8 @@ float NavMeshAgent::remainingDistance() const {
         d += glm::length(c - prev);
         prev = c;
     }
-    // More corners than the buffer holds: the rest counts as a straight line.
-    if (cornerCount_ == kMaxCorners && !(cornerFlags_[cornerCount_ - 1] & DT_STRAIGHTPATH_END))
+    // The look-ahead ends before the destination: the rest counts as a straight line.
+    if (cornerCount_ == 0 || !(cornerFlags_[cornerCount_ - 1] & DT_STRAIGHTPATH_END))
         d += glm::length(NavVec(corridor_->getTarget()) - prev);
     return d;
 }

@@ -117,7 +117,7 @@ private:
     Vec3 desiredVelocity_{0, 0, 0};
     Vec3 lastWritten_{0, 0, 0};  // transform position the agent last set (updatePosition)
 
-    static constexpr int kMaxCorners = 8;
+    static constexpr int kMaxCorners = 4;  // look-ahead of steering and remainingDistance
     mutable bool cornersValid_ = false;
     mutable int cornerCount_ = 0;
     mutable float corners_[3 * kMaxCorners] = {};
