@@ -1,0 +1,86 @@
+// The game executable: scene 0 of the shipped content, in a window where a
+// display exists, otherwise headless on the fixed-step clock.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "apps/game/options.h"
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/store/store.h"
+#include "game/boot.h"
+
+namespace {
+
+engine::LogLevel ParseLevel(const std::string& s, bool* ok) {
+    *ok = true;
+    if (s == "debug") return engine::LogLevel::Debug;
+    if (s == "info") return engine::LogLevel::Info;
+    if (s == "warning") return engine::LogLevel::Warning;
+    if (s == "error") return engine::LogLevel::Error;
+    if (s == "off") return engine::LogLevel::Off;
+    *ok = false;
+    return engine::LogLevel::Info;
+}
+
+int RunHeadless(engine::World& world, const app::Options& o) {
+    engine::ScriptedInput script;
+    if (!o.inputScript.empty()) {
+        std::string error;
+        if (!script.LoadFile(o.inputScript, &error)) {
+            std::fprintf(stderr, "handcaster: input script %s: %s\n", o.inputScript.c_str(), error.c_str());
+            return 2;
+        }
+        script.Attach(world);
+    }
+    int64_t limit = o.frames;
+    if (limit < 0 && o.inputScript.empty()) limit = 600;  // ten seconds of game time
+    int64_t frames = 0;
+    while (!world.quitRequested()) {
+        if (limit >= 0 && frames >= limit) break;
+        world.Step();
+        ++frames;
+        if (!o.inputScript.empty() && script.Finished() && (limit < 0)) break;
+    }
+    engine::LogInfo("headless run ended after ", frames, " frames (", frames / 60.0, " s of game time)");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = app::ParseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "handcaster: %s\n", error.c_str());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(app::Usage("handcaster").c_str(), stdout);
+        return 0;
+    }
+    bool ok;
+    engine::SetLogLevel(ParseLevel(options->log, &ok));
+    if (!ok) {
+        std::fprintf(stderr, "handcaster: unknown log level '%s'\n", options->log.c_str());
+        return 2;
+    }
+    if (!options->dataDir.empty()) engine::SetDataDirectory(options->dataDir);
+    if (!options->contentDir.empty()) {
+        auto roots = engine::Resources::DefaultRoots();
+        roots.insert(roots.begin(), options->contentDir);
+        engine::Resources::SetRoots(roots);
+    }
+
+    engine::World world;
+    world.random().Seed(options->seed);
+    engine::Input::SetScreenSize(1080, 1920);
+    game::Boot(world);
+    engine::LogInfo("data directory: ", engine::DataDirectory());
+    world.LoadSceneNow(0);
+    return RunHeadless(world, *options);
+}
