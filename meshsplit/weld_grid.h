@@ -57,6 +57,11 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
     };
     std::vector<Slot> table(cap);
     std::vector<int32_t> next(n, -1);
+    // One bit per hashed cell, set when the cell gets a representative: most
+    // neighbour cells are empty, and this small array answers that without
+    // touching the table.
+    const uint64_t occupiedMask = cap * 8 - 1;
+    std::vector<uint64_t> occupied(cap * 8 / 64, 0);
     auto hash = [](int32_t x, int32_t y, int32_t z) {
         uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(x)) * 0x9E3779B185EBCA87ull;
         h ^= static_cast<uint64_t>(static_cast<uint32_t>(y)) * 0xC2B2AE3D27D4EB4Full;
@@ -89,8 +94,11 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
                 if (dy && !cp.side[1]) break;
                 for (int dz = 0; dz < 2; ++dz) {
                     if (dz && !cp.side[2]) break;
-                    const Slot& slot =
-                        find(cp.c[0] + dx * cp.side[0], cp.c[1] + dy * cp.side[1], cp.c[2] + dz * cp.side[2]);
+                    const int32_t x = cp.c[0] + dx * cp.side[0], y = cp.c[1] + dy * cp.side[1],
+                                  z = cp.c[2] + dz * cp.side[2];
+                    const uint64_t bit = (hash(x, y, z) >> 7) & occupiedMask;
+                    if (!(occupied[bit >> 6] >> (bit & 63) & 1)) continue;
+                    const Slot& slot = find(x, y, z);
                     // Representatives are listed in increasing index order.
                     for (int32_t k = slot.head; k >= 0; k = next[k]) {
                         if (best >= 0 && k > best) break;
@@ -106,6 +114,8 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
             rep[j] = best;
             continue;
         }
+        const uint64_t bit = (hash(cp.c[0], cp.c[1], cp.c[2]) >> 7) & occupiedMask;
+        occupied[bit >> 6] |= uint64_t(1) << (bit & 63);
         Slot& own = find(cp.c[0], cp.c[1], cp.c[2]);
         if (own.head < 0) {
             own.head = own.tail = static_cast<int32_t>(j);
