@@ -7,8 +7,10 @@
 // unscaledDeltaTime; a frame with no time (time scale 0) leaves a tween as it
 // is, without callbacks. A manager can also be made and updated by hand.
 //
-// Order and re-entrancy: a tween created during an update (in a callback)
-// first runs at the next update; a tween killed during an update is skipped
+// Order and re-entrancy: a tween created before the tween stage of a frame
+// (in an Update hook, say) makes its first step in that frame, by that
+// frame's time; one created during an update (in a callback) first runs at
+// the next update; a tween killed during an update is skipped
 // from then on; killed tweens leave the list (and drop their closures) at the
 // end of an update. When the manager goes (with its world), every tween is
 // killed without callbacks, so handles kept elsewhere are inert. Main thread only.

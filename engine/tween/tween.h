@@ -29,6 +29,7 @@
 // absolute end value, auto-kill on completion.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <memory>

@@ -228,6 +228,19 @@ TEST_F(SequenceWorld, AStartedSequenceRefusesNewItemsAndATweenJoinsOneSequenceOn
     EXPECT_FLOAT_EQ(seq->Duration(), 0.25f);
 }
 
+TEST_F(SequenceWorld, SequencesNest) {
+    float a = 0, b = 0;
+    auto inner = tweens.CreateSequence();
+    inner->Append(Track("a", a, 0.25f)).AppendCallback(Mark("inner"));
+    inner->SetLoops(2);
+    auto outer = tweens.CreateSequence();
+    outer->AppendInterval(0.25f).Append(inner).Append(Track("b", b, 0.25f));
+    EXPECT_FLOAT_EQ(outer->Duration(), 1.0f);
+    Frames(60);
+    EXPECT_EQ(log, (std::vector<std::string>{"a+15", "a-30", "inner@30", "a-45", "inner@45", "b+45", "b-60"}));
+    EXPECT_EQ(b, 1.0f);
+}
+
 TEST_F(SequenceWorld, SequenceOnlyOfCallbacks) {
     auto seq = tweens.CreateSequence();
     seq->AppendCallback(Mark("now")).InsertCallback(0.5f, Mark("later"));
