@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "media.h"
@@ -67,6 +68,46 @@ TEST(AssetBundle, RefusesDamagedOrHostileArchivesCleanly) {
         EXPECT_EQ(engine::AssetBundle::OpenScrambled(c.scrambled, c.key, &error), nullptr);
         EXPECT_NE(error.find(c.expect), std::string::npos) << error;
     }
+}
+
+// Flipped bytes anywhere in the archive: each attempt opens or is refused,
+// never crashes (the sanitizer build runs this too).
+TEST(AssetBundle, SurvivesRandomDamage) {
+    const Bytes good = testmedia::Zip({{"fx/a.json", testmedia::Text(R"({"name": "A"})")},
+                                       {"sfx/b.wav", testmedia::Wav(1, 1, 8000, 16, 200)},
+                                       {"c.txt", testmedia::Text(std::string(3000, 'c'))}});
+    engine::LogCapture quiet;  // the loads below warn about their mistyped requests
+    std::mt19937 rng(12345);
+    int refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        Bytes b = good;
+        int flips = 1 + static_cast<int>(rng() % 4);
+        for (int f = 0; f < flips; ++f) b[rng() % b.size()] ^= static_cast<uint8_t>(1 + rng() % 255);
+        std::string error;
+        auto bundle = engine::AssetBundle::OpenFromMemory(b, &error);
+        if (!bundle) {
+            ++refused;
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        for (const auto& n : bundle->Names()) {  // whatever opened must be usable
+            bundle->LoadAudioClip(n);
+            bundle->LoadTemplate(n);
+            bundle->LoadSprite(n);
+        }
+    }
+    EXPECT_GT(refused, 100);
+}
+
+TEST(AssetBundle, ConcurrentLoadsShareOneCachedAsset) {
+    auto bundle = engine::AssetBundle::OpenFromMemory(testmedia::Zip({{"s.wav", testmedia::Wav(1, 1, 8000, 16, 80)}}));
+    ASSERT_TRUE(bundle);
+    std::vector<std::shared_ptr<engine::AudioClip>> got(8);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < got.size(); ++i) threads.emplace_back([&, i] { got[i] = bundle->LoadAudioClip("s.wav"); });
+    for (auto& t : threads) t.join();
+    ASSERT_TRUE(got[0]);
+    for (auto& g : got) EXPECT_EQ(g, got[0]);
 }
 
 TEST(AssetBundle, EnforcesSizeAndCountLimits) {
