@@ -98,12 +98,29 @@ PlayerPrefValue ValueOf(plist_t node) {
 
 const std::array<const char*, 23>& ConfigKeys::All() {
     static const std::array<const char*, 23> all = {
-        app_name,          package_name,        um_app_key,          channel,
-        ga_key,            ga_secretkey,        tenjin_api_key,      admob_id,
-        ad_appid,          ad_appkey,           ad_interstital_id,   ad_reward_id,
-        ad_splash_id,      ad_templete_natvie_id, ad_render_native_id, ad_banner_id,
-        ad_native_banner_id, ad_native_splash_id, vlx_age,           vlx_theme,
-        vlx_url_privacy,   vlx_url_agreement,   vlx_url_moregame,
+        app_name,
+        package_name,
+        um_app_key,
+        channel,
+        ga_key,
+        ga_secretkey,
+        tenjin_api_key,
+        admob_id,
+        ad_appid,
+        ad_appkey,
+        ad_interstital_id,
+        ad_reward_id,
+        ad_splash_id,
+        ad_templete_natvie_id,
+        ad_render_native_id,
+        ad_banner_id,
+        ad_native_banner_id,
+        ad_native_splash_id,
+        vlx_age,
+        vlx_theme,
+        vlx_url_privacy,
+        vlx_url_agreement,
+        vlx_url_moregame,
     };
     return all;
 }
@@ -243,7 +260,7 @@ std::vector<PlayerPrefPair> VLMLoadPlistConfig::PairsFromPlistData(const std::st
 }
 
 std::vector<PlayerPrefPair> VLMLoadPlistConfig::GetVelmoConfig(const std::string& _configFile,
-                                                              const std::string& region) {
+                                                               const std::string& region) {
     return GetAllFromPlist(VLMConfigPaths::DataPath() + "/" + kFolder + region + "/" + _configFile + kExtension);
 }
 

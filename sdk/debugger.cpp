@@ -32,7 +32,8 @@ std::string VLMDebugger::Redact(std::string_view text) {
     std::string out(text);
     std::lock_guard lock(SecretsMutex());
     for (const auto& s : Secrets()) {
-        for (size_t pos = out.find(s); pos != std::string::npos; pos = out.find(s, pos + 3)) out.replace(pos, s.size(), "***");
+        for (size_t pos = out.find(s); pos != std::string::npos; pos = out.find(s, pos + 3))
+            out.replace(pos, s.size(), "***");
     }
     return out;
 }

@@ -4,10 +4,10 @@
 
 namespace {
 constexpr EnumMember kRVPosition[] = {
-    {0, "RV_GetDoubleCoin"}, {1, "RV_GetTips"},      {2, "RV_Get_Tips"},     {3, "RV_Get_Skip"},
-    {4, "RV_Get_Revive"},    {5, "RV_Get_SpecialLevel"}, {6, "Rv_GetUpgrade"}, {7, "Rv_GetCoin"},
-    {8, "Rv_GetSkill"},      {9, "Rv_GetSkin"},      {10, "Get_ShopCoins"},  {11, "Get_More"},
-    {12, "Get_BuffUpgrade"}, {13, "Get_SkillProgress"}, {14, "Get_Skill"},
+    {0, "RV_GetDoubleCoin"}, {1, "RV_GetTips"},          {2, "RV_Get_Tips"},    {3, "RV_Get_Skip"},
+    {4, "RV_Get_Revive"},    {5, "RV_Get_SpecialLevel"}, {6, "Rv_GetUpgrade"},  {7, "Rv_GetCoin"},
+    {8, "Rv_GetSkill"},      {9, "Rv_GetSkin"},          {10, "Get_ShopCoins"}, {11, "Get_More"},
+    {12, "Get_BuffUpgrade"}, {13, "Get_SkillProgress"},  {14, "Get_Skill"},
 };
 constexpr EnumMember kIVPosition[] = {{0, "Game_Autoiv"}, {1, "IV_Success"},   {2, "IV_Fail"},
                                       {3, "IV_Retry"},    {4, "IV_NextLevel"}, {5, "IV_Back"}};
@@ -25,8 +25,8 @@ constexpr EnumMember kFunctionType[] = {
     {4, "Function_name"},  {5, "Function_other1"}, {6, "Function_other2"}, {7, "Function_other3"},
 };
 constexpr EnumMember kSegmentType[] = {
-    {0, "Purchase"}, {1, "T0"},      {2, "T1"},      {3, "T2"},      {4, "Other1"},  {5, "Other2"}, {6, "Other3"},
-    {7, "Other4"},   {8, "Other5"},  {9, "Other6"},  {10, "Other7"}, {11, "Other8"}, {12, "Other9"},
+    {0, "Purchase"}, {1, "T0"},     {2, "T1"},     {3, "T2"},      {4, "Other1"},  {5, "Other2"},  {6, "Other3"},
+    {7, "Other4"},   {8, "Other5"}, {9, "Other6"}, {10, "Other7"}, {11, "Other8"}, {12, "Other9"},
 };
 constexpr EnumMember kIVADType[] = {{0, "IV1"}, {1, "IV2"}, {2, "IV3"}, {3, "IV4"}, {4, "IV5"},
                                     {5, "IV6"}, {6, "IV7"}, {7, "iv8"}, {8, "MAX"}};
@@ -36,10 +36,10 @@ constexpr EnumMember kCommonCode[] = {{990001, "FirebaseOnlineParamGet_Succ"},
                                       {990002, "FirebaseOnlineParamGet_Failed"}};
 }  // namespace
 
-#define HC_SDK_DEFINE_ENUM(E, table)             \
-    template <>                                  \
+#define HC_SDK_DEFINE_ENUM(E, table)               \
+    template <>                                    \
     std::span<const EnumMember> EnumMembers<E>() { \
-        return table;                            \
+        return table;                              \
     }
 HC_SDK_DEFINE_ENUM(VLMRVPositionName, kRVPosition)
 HC_SDK_DEFINE_ENUM(VLMIVAdPositionName, kIVPosition)

@@ -103,7 +103,10 @@ enum class TrackingEventType : int32_t { GuildStart = 0, GuildEnd = 1, FirstOper
 
 enum class AdShowFailCodeType : int32_t { AdShowFailReal = 57, AdIsNotReady = 58, AdIsReadyCannotShow = 59 };
 
-enum class CommonCallbackCode : int32_t { FirebaseOnlineParamGet_Succ = 990001, FirebaseOnlineParamGet_Failed = 990002 };
+enum class CommonCallbackCode : int32_t {
+    FirebaseOnlineParamGet_Succ = 990001,
+    FirebaseOnlineParamGet_Failed = 990002
+};
 
 // One member of an enumeration: its value and its name.
 struct EnumMember {

@@ -86,8 +86,9 @@ public:
     virtual void Init(Action _initCallback);
     virtual void SetBannerAdCallback(std::shared_ptr<AndroidBannerADVLMAdCallback> _bannerCallback) = 0;
     virtual bool isBannerAdReady() = 0;
-    virtual void SetFunctionSwitchCalllback(const std::vector<FunctionType>& _functionKeys,
-                                            std::shared_ptr<AndroidFunctionSwitchCalllback> _functionSwitchCalllback) = 0;
+    virtual void SetFunctionSwitchCalllback(
+        const std::vector<FunctionType>& _functionKeys,
+        std::shared_ptr<AndroidFunctionSwitchCalllback> _functionSwitchCalllback) = 0;
     virtual void Review() = 0;
     virtual StringDictionary GetIAPProductList() = 0;
     virtual void showBannerAd(VLMBannerAlign _pos) = 0;

@@ -204,7 +204,7 @@ void AndroidVLMUserSourceCalllback::OnJavaCall(const std::string& method, const 
 }
 
 void AndroidVLMUserSourceCalllbackWithCampaignName::OnJavaCall(const std::string& method,
-                                                              const std::vector<Value>& args) {
+                                                               const std::vector<Value>& args) {
     if (method != "onResult") {
         VLMDebugger::LogDebug("user source listener: unknown " + method);
         return;

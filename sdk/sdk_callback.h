@@ -65,16 +65,16 @@ private:
 
 class VLMSDKCallback {
 public:
-    static CallbackSlot<Action> initCallback;                                        // once, main thread
-    static CallbackSlot<ActionBool> gameFocusAction;                                 // kept, main thread
-    static CallbackSlot<UserSourceAction> userSourceCallbackAction;                  // once, Java thread
+    static CallbackSlot<Action> initCallback;                                                    // once, main thread
+    static CallbackSlot<ActionBool> gameFocusAction;                                             // kept, main thread
+    static CallbackSlot<UserSourceAction> userSourceCallbackAction;                              // once, Java thread
     static CallbackSlot<UserSourceWithCampaignAction> userSourceCallbackWithCampaignNameAction;  // once, Java
-    static CallbackSlot<FunctionSwitchAction> functionSwitchCallback;                // kept, Java thread
-    static CallbackSlot<CommonCallbackAction> commonCallbackAction;                  // once, Java thread
-    static CallbackSlot<Action> rewardClickAction;                                   // kept, main thread
-    static CallbackSlot<Action> interstitialCloseAction;                             // once, main thread
-    static CallbackSlot<ActionBool> rewardResultAction;                              // once (with the next)
-    static CallbackSlot<Action> rewardShowFailedAction;                              // once (with the previous)
+    static CallbackSlot<FunctionSwitchAction> functionSwitchCallback;                            // kept, Java thread
+    static CallbackSlot<CommonCallbackAction> commonCallbackAction;                              // once, Java thread
+    static CallbackSlot<Action> rewardClickAction;                                               // kept, main thread
+    static CallbackSlot<Action> interstitialCloseAction;                                         // once, main thread
+    static CallbackSlot<ActionBool> rewardResultAction;                                          // once (with the next)
+    static CallbackSlot<Action> rewardShowFailedAction;  // once (with the previous)
 
     // Setters of the same kind as their slot.
     static void SetInitCallback(Action a) { initCallback.Set(std::move(a)); }

@@ -4,6 +4,7 @@
 
 #include "engine/store/store.h"
 #include "sdk/debugger.h"
+#include "sdk/loom.h"
 
 const std::vector<std::pair<std::string, VLMConfigValue>>& VLMParams::defaultValues() {
     static const std::vector<std::pair<std::string, VLMConfigValue>> values = {
@@ -28,6 +29,9 @@ bool VLMSDKManager::HasPoppedReview() { return engine::Prefs::GetInt(kReviewPopp
 
 void VLMSDKManager::InitSDK(Action _initCallback) {
     if (mIsInited) return;
+    // The answers come back through the main-thread queue: make sure it
+    // exists, here on the main thread, before the native side can report.
+    Loom::Initialize();
     try {
         Sdk().InitSDK(std::move(_initCallback));
     } catch (const std::exception& e) {
@@ -115,9 +119,7 @@ void VLMSDKManager::Share(const std::string& shareText) { Sdk().ShareTxt(shareTe
 void VLMSDKManager::Shake(int _shakeType, float _intensity) { Sdk().Shake(_shakeType, _intensity); }
 
 void VLMSDKManager::SetUserSourceListener(UserSourceAction a) { Sdk().SetUserSourceListener(std::move(a)); }
-void VLMSDKManager::SetUserSourceListener(UserSourceWithCampaignAction a) {
-    Sdk().SetUserSourceListener(std::move(a));
-}
+void VLMSDKManager::SetUserSourceListener(UserSourceWithCampaignAction a) { Sdk().SetUserSourceListener(std::move(a)); }
 void VLMSDKManager::SetFunctionSwitchListener(const std::vector<FunctionType>& keys, FunctionSwitchAction a) {
     Sdk().SetFunctionSwitchListener(keys, std::move(a));
 }
@@ -135,9 +137,8 @@ bool VLMSDKManager::showMoreGameIcon() { return Sdk().showMoreGameIcon(); }
 void VLMSDKManager::removePictureCross() { Sdk().removePictureCross(); }
 void VLMSDKManager::removeMoreGameIcon() { Sdk().removeMoreGameIcon(); }
 void VLMSDKManager::RegistAPNS() { Sdk().RegistAPNS(); }
-void VLMSDKManager::RegistNotification(const std::string& notiId, const std::string& body,
-                                       const std::string& fireDate, int badge, const std::string& title,
-                                       const std::string& subTitle) {
+void VLMSDKManager::RegistNotification(const std::string& notiId, const std::string& body, const std::string& fireDate,
+                                       int badge, const std::string& title, const std::string& subTitle) {
     Sdk().RegistNotification(notiId, body, fireDate, badge, title, subTitle);
 }
 void VLMSDKManager::RemoveAllNotifications() { Sdk().RemoveAllNotifications(); }

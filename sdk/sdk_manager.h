@@ -10,7 +10,8 @@
 //    callback, synchronously (a null callback is skipped); writing true to a
 //    switch forwards PurchasedRemoveAds then HideBanner;
 //  - InitSDK runs once per process (a second call is ignored, its callback
-//    never runs); a failed start (the layer below threw) leaves it not
+//    never runs); it creates the main-thread queue (Loom) first if none is
+//    live; a failed start (the layer below threw) leaves it not
 //    started, so a later InitSDK tries again;
 //  - three counters in the preferences store (engine::Prefs), read and
 //    written at every use: logins (InitSDK), passes (LevelEnd with
@@ -106,8 +107,8 @@ public:
     void removePictureCross();
     void removeMoreGameIcon();
     void RegistAPNS();
-    void RegistNotification(const std::string& notiId, const std::string& body, const std::string& fireDate,
-                            int badge, const std::string& title, const std::string& subTitle);
+    void RegistNotification(const std::string& notiId, const std::string& body, const std::string& fireDate, int badge,
+                            const std::string& title, const std::string& subTitle);
     void RemoveAllNotifications();
     void RemoveNotification(const std::string& notiId);
     bool IsDebugMode();

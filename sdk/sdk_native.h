@@ -79,8 +79,8 @@ public:
     bool showMoreGameIcon() override;
     void removeMoreGameIcon() override;
     void RegistAPNS() override;
-    void RegistNotification(const std::string& notiId, const std::string& body, const std::string& fireDate,
-                            int badge, const std::string& title, const std::string& subTitle) override;
+    void RegistNotification(const std::string& notiId, const std::string& body, const std::string& fireDate, int badge,
+                            const std::string& title, const std::string& subTitle) override;
     void RemoveAllNotifications() override;
     void RemoveNotification(const std::string& notiId) override;
     bool IsDebugMode() override;

@@ -57,8 +57,8 @@ struct VQUniversalFunc {
         onSetInterstitialListener_onAdClosed, onSetInterstitialListener_onClick, onSetIntersititalAdsEndPlaying,
         onSetInterstitialListener_onFailedToPlay, onSetInterstitialListener_onStartPlayVideo,
         onSetInterstitialListener_onEndPlaying;
-    static inline A onSetNativeListener_onAdLoaded, onSetNativeListener_onAdFailedToLoad,
-        onSetNativeListener_onClick, onSetNativeListener_onShowSuccess;
+    static inline A onSetNativeListener_onAdLoaded, onSetNativeListener_onAdFailedToLoad, onSetNativeListener_onClick,
+        onSetNativeListener_onShowSuccess;
     static inline A onSetRewardListener_onRewardedVideoAdLoaded, onSetRewardListener_onRewardedVideoAdFailedToLoad,
         onSetRewardListener_onRewardedVideoStarted;
     static inline AStr onSetRewardListener_onRewardedVideoAdClosed;

@@ -76,7 +76,8 @@ bool RecordingNativeInterface::AnswerShowReward() {
     if (!answers.showAccepted) return false;
     const Answer a = answers.reward;
     switch (answers.rewardTiming) {
-        case Timing::Never: break;
+        case Timing::Never:
+            break;
         case Timing::Synchronous:
             if (a == Answer::ShowFailed) {
                 RunRewardShowFailed();
@@ -100,8 +101,11 @@ bool RecordingNativeInterface::AnswerShowReward() {
 bool RecordingNativeInterface::AnswerShowInterstitial() {
     if (!answers.showAccepted) return false;
     switch (answers.interstitialTiming) {
-        case Timing::Never: break;
-        case Timing::Synchronous: RunInterstitialClose(); break;
+        case Timing::Never:
+            break;
+        case Timing::Synchronous:
+            RunInterstitialClose();
+            break;
         case Timing::NextFrame: {
             auto proxy = interstitialListener ? interstitialListener : std::make_shared<AndroidInterADVLMAdCallback>();
             if (answers.interstitial == Answer::ShowFailed) {
@@ -129,9 +133,14 @@ void RecordingNativeInterface::Init(Action cb) {
     initListener = std::make_shared<AndroidProxyCallback>();
     Record("init", {L(initListener)});
     switch (answers.initTiming) {
-        case Timing::Never: break;
-        case Timing::Synchronous: RunInitCallback(); break;
-        case Timing::NextFrame: initListener->OnJavaCall(answers.initFails ? "onInitFail" : "onInitSuccess", {}); break;
+        case Timing::Never:
+            break;
+        case Timing::Synchronous:
+            RunInitCallback();
+            break;
+        case Timing::NextFrame:
+            initListener->OnJavaCall(answers.initFails ? "onInitFail" : "onInitSuccess", {});
+            break;
     }
 }
 
@@ -175,7 +184,9 @@ bool RecordingNativeInterface::GetConfigBool(const std::string& key, bool def) {
     return it->second == "true" || it->second == "1";
 }
 void RecordingNativeInterface::loadVideoAD() { Record("loadVideoAD"); }
-void RecordingNativeInterface::showVideoAd(const std::string& pos, int count) { Record("showVideoAd", {pos, I(count)}); }
+void RecordingNativeInterface::showVideoAd(const std::string& pos, int count) {
+    Record("showVideoAd", {pos, I(count)});
+}
 void RecordingNativeInterface::RegistAPNS() { Record("RegistAPNS"); }
 void RecordingNativeInterface::PurchasedRemoveAds() { Record("PurchasedRemoveAds"); }
 std::optional<std::string> RecordingNativeInterface::GetChannel() {

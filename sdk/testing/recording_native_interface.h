@@ -90,8 +90,8 @@ public:
     void showBannerAd(VLMBannerAlign _pos) override;
     std::string GetConfigString(const std::string& _key, const std::string& _default) override;
     bool showInterstitialAd(const std::string& _adPos, IVADType _IvType) override;
-    void RegistNotification(const std::string& notiId, const std::string& body, const std::string& fireDate,
-                            int badge, const std::string& title, const std::string& subTitle) override;
+    void RegistNotification(const std::string& notiId, const std::string& body, const std::string& fireDate, int badge,
+                            const std::string& title, const std::string& subTitle) override;
     bool GetConfigBool(const std::string& _key, bool _default) override;
     void loadVideoAD() override;
     void showVideoAd(const std::string& _adPos, int _itemCount) override;

@@ -88,10 +88,12 @@ TEST_F(LoomTest, AThrowingActionIsLoggedAndLosesNothingElse) {
 }
 
 TEST_F(LoomTest, AnActionThatQueuesMoreSeesItRunInALaterFrame) {
-    Loom::QueueOnMainThread([this](const std::any&) {
-        ran.push_back("outer");
-        Loom::QueueOnMainThread(Rec(), std::string("inner"));
-    }, {});
+    Loom::QueueOnMainThread(
+        [this](const std::any&) {
+            ran.push_back("outer");
+            Loom::QueueOnMainThread(Rec(), std::string("inner"));
+        },
+        {});
     world->Step();
     EXPECT_EQ(ran, std::vector<std::string>{"outer"});
     world->Step();
@@ -138,8 +140,7 @@ TEST_F(LoomTest, ManyProducersLoseNothingAndKeepEachProducersOrder) {
         producers.emplace_back([&, p] {
             while (!go) std::this_thread::yield();
             for (int i = 0; i < kItems; ++i)
-                Loom::QueueOnMainThread([&seen, p](const std::any& v) { seen[p].push_back(std::any_cast<int>(v)); },
-                                        i);
+                Loom::QueueOnMainThread([&seen, p](const std::any& v) { seen[p].push_back(std::any_cast<int>(v)); }, i);
         });
     }
     go = true;
@@ -166,9 +167,10 @@ TEST_F(LoomTest, RunAsyncRunsOffTheCallingThreadAndSwallowsFailures) {
     std::thread::id caller = std::this_thread::get_id();
     std::atomic<bool> offThread{false};
     EXPECT_EQ(Loom::RunAsync([&] {
-        offThread = std::this_thread::get_id() != caller;
-        ++done;
-    }), nullptr);
+                  offThread = std::this_thread::get_id() != caller;
+                  ++done;
+              }),
+              nullptr);
     Loom::RunAsync([&] {
         ++done;
         throw std::runtime_error("ignored");

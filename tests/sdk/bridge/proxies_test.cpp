@@ -77,7 +77,8 @@ TEST_F(ProxyTest, RewardFalseIsPassedOnAndClosingRunsNothing) {
 
 TEST_F(ProxyTest, ANewRequestBeforeTheAnswerDropsTheFirstRequestsCallbacks) {
     int first = 0;
-    Sdk().ShowRewardAd(VLMRVPositionName::Get_More, [&](bool) { ++first; }, [&] { ++first; }, false);
+    Sdk().ShowRewardAd(
+        VLMRVPositionName::Get_More, [&](bool) { ++first; }, [&] { ++first; }, false);
     ShowReward();
     native->rewardListener->OnJavaCall("onReward", {std::string(""), int32_t{0}, true});
     world->Step();
@@ -87,7 +88,8 @@ TEST_F(ProxyTest, ANewRequestBeforeTheAnswerDropsTheFirstRequestsCallbacks) {
 
 TEST_F(ProxyTest, InterstitialShowFailureThenCloseRunsTheCloseCallbackOnce) {
     int closes = 0;
-    Sdk().ShowInterstitialAd(VLMIVAdPositionName::IV_Success, [&] { ++closes; }, IVADType::IV1);
+    Sdk().ShowInterstitialAd(
+        VLMIVAdPositionName::IV_Success, [&] { ++closes; }, IVADType::IV1);
     auto proxy = native->interstitialListener;
     ASSERT_TRUE(proxy);
     FromJavaThread([&] {
@@ -195,7 +197,8 @@ TEST_F(ProxyTest, JavaThreadCallbacksRunOnTheReportingThread) {
 
 TEST_F(ProxyTest, UserSourceReportsRunOnceAndNullTextReadsEmpty) {
     std::vector<std::string> seen;
-    Sdk().SetUserSourceListener([&](bool organic, const std::string& s) { seen.push_back((organic ? "o:" : "p:") + s); });
+    Sdk().SetUserSourceListener(
+        [&](bool organic, const std::string& s) { seen.push_back((organic ? "o:" : "p:") + s); });
     Sdk().SetUserSourceListener([&](bool, const std::string& s, const std::string& c) { seen.push_back(s + "/" + c); });
     FromJavaThread([&] {
         native->userSourceListener->OnJavaCall("onResult", {true, NullString{}});
@@ -218,7 +221,7 @@ TEST_F(ProxyTest, FunctionSwitchKeyMustBeAnExactMemberName) {
         proxy->OnJavaCall("onFunctionSwitchResult", {std::string("Function_bing"), false});
     });
     EXPECT_EQ(seen, (std::vector<std::pair<FunctionType, bool>>{{FunctionType::Function_IA, true},
-                                                                 {FunctionType::Function_bing, false}}));
+                                                                {FunctionType::Function_bing, false}}));
     EXPECT_TRUE(VLMSDKCallback::functionSwitchCallback.IsSet());
 }
 
@@ -237,7 +240,8 @@ TEST_F(ProxyTest, AShowCallTheJavaSideRefusesAnswersWithShowFailedAtTheNextDrain
     native->answers.showAccepted = false;
     ShowReward();
     int closes = 0;
-    Sdk().ShowInterstitialAd(VLMIVAdPositionName::IV_Fail, [&] { ++closes; }, IVADType::IV1);
+    Sdk().ShowInterstitialAd(
+        VLMIVAdPositionName::IV_Fail, [&] { ++closes; }, IVADType::IV1);
     EXPECT_EQ(showFails, 0);
     EXPECT_EQ(closes, 0);
     world->Step();

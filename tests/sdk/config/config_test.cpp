@@ -44,14 +44,14 @@ TEST(SdkProperties, LineFormat) {
         T table;
     } rows[] = {
         {"channel = GW002", {{"channel", "GW002"}}},
-        {"a=b=c\nd=e", {{"d", "e"}}},                         // two '=' drop the line
-        {"  lonely  \n", {{"lonely", ""}}},                   // no '=': key with empty value
-        {"=value", {{"", "value"}}},                          // the empty key
-        {"app_name=A\napp_name=B", {{"app_name", "B"}}},      // the last line wins
-        {"x=1\r\ny = 2 \r\n", {{"x", "1"}, {"y", "2"}}},      // CR LF reads as LF
-        {"\n   \n\t\n", {}},                                  // blank lines
-        {"#c=1", {{"#c", "1"}}},                              // no comments
-        {"App=1\napp=2", {{"App", "1"}, {"app", "2"}}},       // case kept apart
+        {"a=b=c\nd=e", {{"d", "e"}}},                     // two '=' drop the line
+        {"  lonely  \n", {{"lonely", ""}}},               // no '=': key with empty value
+        {"=value", {{"", "value"}}},                      // the empty key
+        {"app_name=A\napp_name=B", {{"app_name", "B"}}},  // the last line wins
+        {"x=1\r\ny = 2 \r\n", {{"x", "1"}, {"y", "2"}}},  // CR LF reads as LF
+        {"\n   \n\t\n", {}},                              // blank lines
+        {"#c=1", {{"#c", "1"}}},                          // no comments
+        {"App=1\napp=2", {{"App", "1"}, {"app", "2"}}},   // case kept apart
     };
     for (const auto& r : rows) EXPECT_EQ(VLMProperties::Parse(r.text), r.table) << r.text;
 }

@@ -12,8 +12,8 @@
 #include "engine/store/store.h"
 #include "sdk/debugger.h"
 #include "sdk/sdk_callback.h"
-#include "sdk/uuid_tool.h"
 #include "sdk/utils.h"
+#include "sdk/uuid_tool.h"
 
 namespace {
 
@@ -51,9 +51,11 @@ TEST(SdkCallbackSlots, ConcurrentWritesAndTakesRunEachCallbackAtMostOnce) {
     std::atomic<bool> done{false};
     std::thread taker([&] {
         while (!done) {
-            if (auto cb = VLMSDKCallback::commonCallbackAction.Take()) cb(CommonCallbackCode::FirebaseOnlineParamGet_Succ, "");
+            if (auto cb = VLMSDKCallback::commonCallbackAction.Take())
+                cb(CommonCallbackCode::FirebaseOnlineParamGet_Succ, "");
         }
-        if (auto cb = VLMSDKCallback::commonCallbackAction.Take()) cb(CommonCallbackCode::FirebaseOnlineParamGet_Succ, "");
+        if (auto cb = VLMSDKCallback::commonCallbackAction.Take())
+            cb(CommonCallbackCode::FirebaseOnlineParamGet_Succ, "");
     });
     for (int i = 0; i < kWrites; ++i)
         VLMSDKCallback::SetVLMCommonCallback([&runs, i](CommonCallbackCode, const std::string&) { ++runs[i]; });

@@ -56,11 +56,18 @@ TEST_P(GateTest, SwitchDecidesBetweenForwardingAndAnsweringAtOnce) {
                 false);
             break;
         case Op::Interstitial:
-            m.ShowInterstitialAd(VLMIVAdPositionName::IV_Fail, [&] { ++answers; }, IVADType::IV1);
+            m.ShowInterstitialAd(
+                VLMIVAdPositionName::IV_Fail, [&] { ++answers; }, IVADType::IV1);
             break;
-        case Op::Banner: m.ShowBanner(VLMBannerAlign::BannerCenterBottomAlign); break;
-        case Op::Native: m.ShowNative(VLMRect{}, VLMCamera{}, "end"); break;
-        case Op::HideBanner: m.HideBanner(); break;
+        case Op::Banner:
+            m.ShowBanner(VLMBannerAlign::BannerCenterBottomAlign);
+            break;
+        case Op::Native:
+            m.ShowNative(VLMRect{}, VLMCamera{}, "end");
+            break;
+        case Op::HideBanner:
+            m.HideBanner();
+            break;
     }
     EXPECT_EQ(answers, c.answeredAtOnce ? 1 : 0);
     if (c.answeredAtOnce && c.op == Op::Reward) {
@@ -78,23 +85,22 @@ TEST_P(GateTest, SwitchDecidesBetweenForwardingAndAnsweringAtOnce) {
     EXPECT_EQ(answers, c.answeredAtOnce ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Facade, GateTest,
-    ::testing::Values(GateCase{Op::Reward, Switch::Off, "showRewardAd", false, false},
-                      GateCase{Op::Reward, Switch::NoAllAD, nullptr, true, true},
-                      GateCase{Op::Reward, Switch::RemoveAds, "showRewardAd", false, false},
-                      GateCase{Op::Interstitial, Switch::Off, "showInterstitialAd", false, false},
-                      GateCase{Op::Interstitial, Switch::NoAllAD, nullptr, true, false},
-                      GateCase{Op::Interstitial, Switch::RemoveAds, nullptr, true, false},
-                      GateCase{Op::Banner, Switch::Off, "showBannerAd", false, false},
-                      GateCase{Op::Banner, Switch::NoAllAD, nullptr, false, false},
-                      GateCase{Op::Banner, Switch::RemoveAds, nullptr, false, false},
-                      GateCase{Op::Native, Switch::Off, "ShowNativeAd", false, false},
-                      GateCase{Op::Native, Switch::NoAllAD, nullptr, false, false},
-                      GateCase{Op::Native, Switch::RemoveAds, nullptr, false, false},
-                      GateCase{Op::HideBanner, Switch::Off, "hideBannerAd", false, false},
-                      GateCase{Op::HideBanner, Switch::NoAllAD, "hideBannerAd", false, false},
-                      GateCase{Op::HideBanner, Switch::RemoveAds, "hideBannerAd", false, false}));
+INSTANTIATE_TEST_SUITE_P(Facade, GateTest,
+                         ::testing::Values(GateCase{Op::Reward, Switch::Off, "showRewardAd", false, false},
+                                           GateCase{Op::Reward, Switch::NoAllAD, nullptr, true, true},
+                                           GateCase{Op::Reward, Switch::RemoveAds, "showRewardAd", false, false},
+                                           GateCase{Op::Interstitial, Switch::Off, "showInterstitialAd", false, false},
+                                           GateCase{Op::Interstitial, Switch::NoAllAD, nullptr, true, false},
+                                           GateCase{Op::Interstitial, Switch::RemoveAds, nullptr, true, false},
+                                           GateCase{Op::Banner, Switch::Off, "showBannerAd", false, false},
+                                           GateCase{Op::Banner, Switch::NoAllAD, nullptr, false, false},
+                                           GateCase{Op::Banner, Switch::RemoveAds, nullptr, false, false},
+                                           GateCase{Op::Native, Switch::Off, "ShowNativeAd", false, false},
+                                           GateCase{Op::Native, Switch::NoAllAD, nullptr, false, false},
+                                           GateCase{Op::Native, Switch::RemoveAds, nullptr, false, false},
+                                           GateCase{Op::HideBanner, Switch::Off, "hideBannerAd", false, false},
+                                           GateCase{Op::HideBanner, Switch::NoAllAD, "hideBannerAd", false, false},
+                                           GateCase{Op::HideBanner, Switch::RemoveAds, "hideBannerAd", false, false}));
 
 TEST_F(SdkTest, WritingASwitchTrueRemovesAdsThenHidesTheBannerAndFalseForwardsNothing) {
     for (auto set : {&VLMSDKManager::SetIsNoAllAD, &VLMSDKManager::SetIsRemoveAds}) {
@@ -197,6 +203,18 @@ TEST_F(SdkTest, StartAfterAFailedStartWorks) {
     EXPECT_EQ(Sdk().GetConfigInt(VLMParamKey::RemoveAdsShowCount), 4);
 }
 
+TEST_F(SdkTest, InitSdkMakesSureTheMainThreadQueueExistsBeforeAnyReport) {
+    NewWorld();
+    world.reset();
+    world = std::make_unique<engine::World>();  // no queue in this world yet
+    ASSERT_FALSE(Loom::HasCurrent());
+    int inits = 0;
+    Sdk().InitSDK([&] { ++inits; });  // the recorder reports through the init listener
+    EXPECT_TRUE(Loom::HasCurrent());
+    world->Step();
+    EXPECT_EQ(inits, 1);
+}
+
 // ---- configuration defaults ----
 
 TEST_F(SdkTest, ConfigurationGettersAskWithTheFallbackBeforeTheStartAndTheDefaultsAfter) {
@@ -206,14 +224,22 @@ TEST_F(SdkTest, ConfigurationGettersAskWithTheFallbackBeforeTheStartAndTheDefaul
         std::vector<std::string> before, after;
     };
     const std::vector<Row> rows = {
-        {"GetConfigInt", [](VLMSDKManager& m) { m.GetConfigInt(VLMParamKey::RemoveAdsShowCount); },
-         {"RemoveAdsShowCount", "0"}, {"RemoveAdsShowCount", "4"}},
-        {"GetConfigBool", [](VLMSDKManager& m) { m.GetConfigBool(VLMParamKey::HasBlock); },
-         {"HasBlock", "false"}, {"HasBlock", "false"}},
-        {"GetConfigString", [](VLMSDKManager& m) { m.GetConfigStr(VLMParamKey::LevelList); },
-         {"LevelList", kVLMFallbackText}, {"LevelList", "1,2,3,4,5"}},
-        {"GetConfigInt", [](VLMSDKManager& m) { m.GetConfigInt(VLMParamKey::LevelList); },
-         {"LevelList", "0"}, {"LevelList", "0"}},
+        {"GetConfigInt",
+         [](VLMSDKManager& m) { m.GetConfigInt(VLMParamKey::RemoveAdsShowCount); },
+         {"RemoveAdsShowCount", "0"},
+         {"RemoveAdsShowCount", "4"}},
+        {"GetConfigBool",
+         [](VLMSDKManager& m) { m.GetConfigBool(VLMParamKey::HasBlock); },
+         {"HasBlock", "false"},
+         {"HasBlock", "false"}},
+        {"GetConfigString",
+         [](VLMSDKManager& m) { m.GetConfigStr(VLMParamKey::LevelList); },
+         {"LevelList", kVLMFallbackText},
+         {"LevelList", "1,2,3,4,5"}},
+        {"GetConfigInt",
+         [](VLMSDKManager& m) { m.GetConfigInt(VLMParamKey::LevelList); },
+         {"LevelList", "0"},
+         {"LevelList", "0"}},
     };
     for (const auto& r : rows) {
         r.call(Sdk());
@@ -238,8 +264,15 @@ TEST(SdkParse, IntegersAsThePlatformParserReadsThem) {
     struct Row {
         const char* text;
         std::optional<int> value;
-    } rows[] = {{"4", 4},      {" 12 ", 12}, {"-3", -3},          {"+7", 7},          {"", std::nullopt},
-                {"4x", std::nullopt}, {"unknown", std::nullopt}, {"2147483648", std::nullopt}, {"1.5", std::nullopt}};
+    } rows[] = {{"4", 4},
+                {" 12 ", 12},
+                {"-3", -3},
+                {"+7", 7},
+                {"", std::nullopt},
+                {"4x", std::nullopt},
+                {"unknown", std::nullopt},
+                {"2147483648", std::nullopt},
+                {"1.5", std::nullopt}};
     for (const auto& r : rows) EXPECT_EQ(VLMSDKNative::ParseInt(r.text), r.value) << r.text;
 }
 
@@ -265,7 +298,8 @@ TEST_F(SdkTest, WithoutANativeSdkTheDefaultInterfaceAnswersAndOneErrorIsLogged) 
     EXPECT_EQ(m.GetChannel(), AppChannel::None);
     EXPECT_FALSE(m.IsIAPEnabled());
     int rewards = 0;
-    m.ShowRewardAd(VLMRVPositionName::Get_More, [&](bool) { ++rewards; }, [&] { ++rewards; }, false);
+    m.ShowRewardAd(
+        VLMRVPositionName::Get_More, [&](bool) { ++rewards; }, [&] { ++rewards; }, false);
     m.ShowBanner(VLMBannerAlign::BannerCenterBottomAlign);
     m.LevelStart(1);
     m.LevelEnd(1, StageResult::StageSucc);
@@ -277,11 +311,24 @@ TEST_F(SdkTest, WithoutANativeSdkTheDefaultInterfaceAnswersAndOneErrorIsLogged) 
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
+TEST(SdkDefaultInterface, GettersAnswerTheCallersDefault) {
+    VLMNativeInterfaceDefault d;
+    EXPECT_TRUE(d.GetConfigBool("HasBlock", true));
+    EXPECT_FALSE(d.GetConfigBool("HasBlock", false));
+    EXPECT_EQ(d.GetConfigInt("RemoveAdsShowCount", 4), 4);
+    EXPECT_EQ(d.GetConfigString("LevelList", "1,2"), "1,2");
+    EXPECT_TRUE(d.GetIAPProductList().empty());
+    EXPECT_EQ(d.GetChannel(), std::optional<std::string>(kVLMFallbackText));
+    int ran = 0;
+    d.Init([&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(VLMSDKCallback::initCallback.IsSet());  // stores nothing
+}
+
 TEST_F(SdkTest, AFailingFactoryFallsBackToTheDefaultInterface) {
     VLMNativeInterface::SetInstance(nullptr);
-    VLMNativeInterface::SetFactory([]() -> std::unique_ptr<VLMNativeInterface> {
-        throw std::runtime_error("class not found");
-    });
+    VLMNativeInterface::SetFactory(
+        []() -> std::unique_ptr<VLMNativeInterface> { throw std::runtime_error("class not found"); });
     engine::LogCapture log;
     EXPECT_NE(dynamic_cast<VLMNativeInterfaceDefault*>(VLMNativeInterface::Instance().get()), nullptr);
     EXPECT_NE(dynamic_cast<VLMNativeInterfaceDefault*>(VLMNativeInterface::Instance().get()), nullptr);
@@ -310,41 +357,64 @@ TEST_F(SdkTest, DispatcherEncodesArgumentsForTheNativeSide) {
     native->answers.interstitialTiming = Timing::Never;
     Sdk().InitSDK(nullptr);
     const std::vector<EncodingCase> cases = {
-        {"reward placement", [](auto& m) { m.ShowRewardAd(VLMRVPositionName::Get_SkillProgress, nullptr, nullptr, false); },
+        {"reward placement",
+         [](auto& m) { m.ShowRewardAd(VLMRVPositionName::Get_SkillProgress, nullptr, nullptr, false); },
          {"showRewardAd", {"Get_SkillProgress", "-1"}}},
-        {"interstitial", [](auto& m) { m.ShowInterstitialAd(VLMIVAdPositionName::IV_Success, [] {}, IVADType::IV1); },
+        {"interstitial",
+         [](auto& m) {
+             m.ShowInterstitialAd(
+                 VLMIVAdPositionName::IV_Success, [] {}, IVADType::IV1);
+         },
          {"showInterstitialAd", {"IV_Success", "0"}}},
-        {"interstitial kind", [](auto& m) { m.ShowInterstitialAd(VLMIVAdPositionName::IV_Back, [] {}, IVADType::iv8); },
+        {"interstitial kind",
+         [](auto& m) {
+             m.ShowInterstitialAd(
+                 VLMIVAdPositionName::IV_Back, [] {}, IVADType::iv8);
+         },
          {"showInterstitialAd", {"IV_Back", "7"}}},
         {"level start", [](auto& m) { m.LevelStart(12); }, {"LevelStart", {"12"}}},
         {"level start negative", [](auto& m) { m.LevelStart(-1); }, {"LevelStart", {"-1"}}},
         {"level end", [](auto& m) { m.LevelEnd(5, StageResult::StageRetry); }, {"LevelEnd", {"5", "2"}}},
         {"level end text", [](auto& m) { m.LevelEnd("boss", StageResult::StageBack); }, {"LevelEnd", {"boss", "3"}}},
-        {"banner bottom", [](auto& m) { m.ShowBanner(VLMBannerAlign::BannerCenterBottomAlign); }, {"showBannerAd", {"2"}}},
+        {"banner bottom",
+         [](auto& m) { m.ShowBanner(VLMBannerAlign::BannerCenterBottomAlign); },
+         {"showBannerAd", {"2"}}},
         {"banner top", [](auto& m) { m.ShowBanner(VLMBannerAlign::BannerCenterTopAlign); }, {"showBannerAd", {"1"}}},
         {"shake 1,1", [](auto& m) { m.Shake(1, 1.0f); }, {"shake", {"40"}}},
         {"shake 0,1", [](auto& m) { m.Shake(0, 1.0f); }, {"shake", {"10"}}},
         {"shake 1,0.5", [](auto& m) { m.Shake(1, 0.5f); }, {"shake", {"30"}}},
         {"switch names",
-         [](auto& m) { m.SetFunctionSwitchListener({FunctionType::Function_bing, FunctionType::Function_IA}, nullptr); },
+         [](auto& m) {
+             m.SetFunctionSwitchListener({FunctionType::Function_bing, FunctionType::Function_IA}, nullptr);
+         },
          {"SetFunctionSwitchCalllback", {"Function_bing,Function_IA", kJavaFunctionSwitchListener}}},
-        {"no switch names", [](auto& m) { m.SetFunctionSwitchListener({}, nullptr); },
+        {"no switch names",
+         [](auto& m) { m.SetFunctionSwitchListener({}, nullptr); },
          {"SetFunctionSwitchCalllback", {"", kJavaFunctionSwitchListener}}},
         {"event", [](auto& m) { m.LogEvent("result", "site", "win"); }, {"onEvent", {"result", "site", "win"}}},
-        {"event two pairs", [](auto& m) { m.LogEvent("e", "a", "1", "b", "2"); }, {"onEvent", {"e", "a", "1", "b", "2"}}},
-        {"event map", [](auto& m) { m.LogEvent("e", StringDictionary{{"a", "1"}, {"b", "2"}}); },
+        {"event two pairs",
+         [](auto& m) { m.LogEvent("e", "a", "1", "b", "2"); },
+         {"onEvent", {"e", "a", "1", "b", "2"}}},
+        {"event map",
+         [](auto& m) {
+             m.LogEvent("e", StringDictionary{{"a", "1"}, {"b", "2"}});
+         },
          {"onEvent", {"e", "a=1;b=2"}}},
-        {"reward button", [](auto& m) { m.LogRewardAdBtnShow("shop"); },
+        {"reward button",
+         [](auto& m) { m.LogRewardAdBtnShow("shop"); },
          {"onEvent", {VLMSDKNative::kRewardButtonEvent, VLMSDKNative::kRewardButtonKey, "shop"}}},
-        {"config key", [](auto& m) { m.GetConfigInt(VLMParamKey::RemoveAdsShowCount); },
+        {"config key",
+         [](auto& m) { m.GetConfigInt(VLMParamKey::RemoveAdsShowCount); },
          {"GetConfigInt", {"RemoveAdsShowCount", "4"}}},
         {"share", [](auto& m) { m.Share("hello"); }, {"ShareTxt", {"hello"}}},
         {"toast", [](auto& m) { m.Toast("hi"); }, {"toast", {"hi"}}},
         {"segment", [](auto& m) { m.SetSegment(SegmentType::T1); }, {"SetSegment", {"2"}}},
         {"log switch", [](auto& m) { m.SetLogEnable(true); }, {"SetLogEnable", {"true"}}},
-        {"common listener", [](auto& m) { m.SetVLMCommonCallback(nullptr); },
+        {"common listener",
+         [](auto& m) { m.SetVLMCommonCallback(nullptr); },
          {"SetSDKCommonCallback", {kJavaCommonListener}}},
-        {"notification", [](auto& m) { m.RegistNotification("n1", "body", "2030-01-01", 3, "t", "s"); },
+        {"notification",
+         [](auto& m) { m.RegistNotification("n1", "body", "2030-01-01", 3, "t", "s"); },
          {"RegistNotification", {"n1", "body", "2030-01-01", "3", "t", "s"}}},
     };
     for (const auto& c : cases) {
@@ -359,8 +429,8 @@ TEST_F(SdkTest, DispatcherEncodesArgumentsForTheNativeSide) {
 TEST_F(SdkTest, RewardedAdvertSetsTheToastChoiceFirst) {
     native->answers.rewardTiming = Timing::Never;
     Sdk().ShowRewardAd(VLMRVPositionName::Get_More, nullptr, nullptr, true);
-    EXPECT_EQ(native->Calls(), (std::vector<NativeCall>{{"SetShowSDKToast", {"true"}},
-                                                        {"showRewardAd", {"Get_More", "-1"}}}));
+    EXPECT_EQ(native->Calls(),
+              (std::vector<NativeCall>{{"SetShowSDKToast", {"true"}}, {"showRewardAd", {"Get_More", "-1"}}}));
 }
 
 TEST_F(SdkTest, BrowserLinkGoesToThePlatformNotTheNativeSdk) {
