@@ -261,6 +261,8 @@ void GameObject::PropagateActive(bool parentActive) {
     bool now = parentActive && activeSelf_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        for (auto& c : components_)
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->ownerActive_ = now;
         if (world_ && !destroyed_ && !awakePending_) {
             if (now)
                 world_->ActivateHooks(*this);

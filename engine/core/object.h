@@ -128,6 +128,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
     bool startQueued_ = false;
+    bool ownerActive_ = true;  // mirrors the object's activeInHierarchy: the frame loop reads no other object
 };
 
 class Transform : public Component {

@@ -56,7 +56,10 @@ void World::Adopt(std::shared_ptr<GameObject> obj) {
         batch_.push_back(Ref<GameObject>(obj));
     }
     for (auto& c : obj->components_)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours_.push_back(b);
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            b->ownerActive_ = obj->activeInHierarchy_;
+            behaviours_.push_back(b);
+        }
     objects_.push_back(std::move(obj));
 }
 
@@ -70,6 +73,7 @@ GameObject& World::CreateObject(const std::string& name) {
 void World::OnComponentAdded(GameObject& obj, Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
+    b->ownerActive_ = obj.activeInHierarchy_;
     behaviours_.push_back(b);
     if (obj.awakePending_ || obj.destroyed_ || !obj.activeInHierarchy()) return;
     RunAwake(*b);
@@ -455,7 +459,7 @@ void World::Step() {
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
             if (b && (b->hooks & Behaviour::kFixedUpdate) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->owner_->activeInHierarchy_)
+                b->ownerActive_)
                 b->FixedUpdate();
         }
         RunSystems(Stage::Physics, clock_.fixedDeltaTime());
@@ -470,8 +474,7 @@ void World::Step() {
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kUpdate) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->owner_->activeInHierarchy_)
+            if (b && (b->hooks & Behaviour::kUpdate) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_)
                 b->Update();
         }
     }
@@ -490,15 +493,14 @@ void World::Step() {
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
             if (b && (b->hooks & Behaviour::kLateUpdate) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->owner_->activeInHierarchy_)
+                b->ownerActive_)
                 b->LateUpdate();
         }
         RunSystems(Stage::Late, clock_.deltaTime());
         n = behaviours_.size();
         for (size_t i = 0; i < n; ++i) {
             Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kGUI) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->owner_->activeInHierarchy_)
+            if (b && (b->hooks & Behaviour::kGUI) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_)
                 b->OnGUI();
         }
     }
