@@ -37,6 +37,11 @@ void Collider::Unregister() {
     sceneIndex_ = -1;
 }
 
+void Collider::ShapeChanged() {
+    ++shapeVersion_;
+    if (auto s = scene_.lock()) s->MarkShapeDirty(this);
+}
+
 bool Collider::Sync() const {
     if (!HasOwner()) return false;
     const Transform& t = transform();

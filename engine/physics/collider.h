@@ -75,7 +75,7 @@ protected:
     void OnDisable() override;
     void OnDestroy() override;
     // Shape fields call this when they change.
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged();
 
     // In world space along a unit direction; t is a world distance.
     virtual bool CastWorld(const ColliderPose& pose, const Vec3& origin, const Vec3& dir, float tMax,

@@ -82,7 +82,7 @@ void PhysicsScene::Add(Collider* c, const std::shared_ptr<PhysicsScene>& self) {
     }
     c->scene_ = self;
     c->sceneIndex_ = static_cast<int>(entries_.size());
-    entries_.push_back(Entry{c, &c->transform(), Vec3{0}, Vec3{0}});
+    entries_.push_back(Entry{c, &c->transform(), 0, true, c->externalShape_, Vec3{0}, Vec3{0}});
     c->synced_ = false;
     structureDirty_ = true;
 }
@@ -100,15 +100,24 @@ void PhysicsScene::Remove(Collider* c) {
     structureDirty_ = true;
 }
 
+void PhysicsScene::MarkShapeDirty(const Collider* c) {
+    const int i = c->sceneIndex_;
+    if (i >= 0 && i < static_cast<int>(entries_.size()) && entries_[i].collider == c) entries_[i].dirty = true;
+}
+
 void PhysicsScene::SyncTransforms() {
     bool moved = false;
     for (Entry& e : entries_) {
-        if (e.collider->SyncWith(*e.transform, e.transform->Version())) {
-            const Bounds& b = e.collider->bounds_;
-            e.bmin = b.min();
-            e.bmax = b.max();
-            moved = true;
-        }
+        const uint64_t v = e.transform->Version();
+        if (v == e.version && !e.dirty && !(e.external && e.collider->RefreshExternalShape())) continue;
+        e.collider->synced_ = false;  // the collider's own cache may not know yet either
+        e.collider->SyncWith(*e.transform, v);
+        const Bounds& b = e.collider->bounds_;
+        e.bmin = b.min();
+        e.bmax = b.max();
+        e.version = v;
+        e.dirty = false;
+        moved = true;
     }
     if (structureDirty_ || (moved && refitsSinceBuild_ >= kRefitsPerRebuild)) {
         Build();

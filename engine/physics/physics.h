@@ -67,11 +67,16 @@ private:
     template <class Visit>
     void Traverse(const Vec3& origin, const Vec3& dir, float& tMax, Visit&& visit) const;
 
+    // The sync loop reads only this array and each transform's version.
     struct Entry {
         Collider* collider;
         const Transform* transform;
+        uint64_t version;  // transform version the bounds were taken at (0: never)
+        bool dirty;        // the shape changed since
+        bool external;     // mesh data to check as well
         Vec3 bmin, bmax;
     };
+    void MarkShapeDirty(const Collider* c);
     struct Node {
         Vec3 bmin;
         int first;  // leaf: first entry; inner: left child (right = left + 1)
