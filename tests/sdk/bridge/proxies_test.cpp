@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/java/fake_bridge.h"
 #include "sdk/proxies.h"
 #include "sdk/sdk_fixture.h"
 
@@ -277,6 +278,33 @@ TEST_F(ProxyTest, RecordingAnswersArriveWhenAsked) {
         EXPECT_EQ(answered, r.afterStep);
         EXPECT_EQ(paid, r.paid);
     }
+}
+
+}  // namespace
+
+// The proxies behind the engine's Java bridge: reports reach them through
+// the bridge's listener objects, and a proxy that has gone is never called.
+
+namespace {
+
+TEST_F(ProxyTest, ReportsThroughTheBridgeListenerReachTheProxy) {
+    engine::java::FakeBridge bridge;
+    auto proxy = std::make_shared<AndroidRewardADVLMAdCallback>();
+    auto listener =
+        std::static_pointer_cast<engine::java::FakeListener>(bridge.NewListener(proxy->InterfaceName(), proxy));
+    ASSERT_TRUE(listener);
+    EXPECT_EQ(listener->InterfaceName(), kJavaRewardAdListener);
+    ShowReward();
+    EXPECT_TRUE(
+        engine::java::FakeBridge::ReportFromThread(listener, "onReward", {std::string("ok"), int32_t{0}, true}));
+    world->Step();
+    EXPECT_EQ(rewards, std::vector<bool>{true});
+
+    proxy.reset();  // the bridge holds handlers weakly
+    ShowReward();
+    EXPECT_FALSE(engine::java::FakeBridge::ReportFromThread(listener, "onReward", {std::string(), int32_t{0}, true}));
+    world->Step();
+    EXPECT_EQ(rewards.size(), 1u);
 }
 
 }  // namespace

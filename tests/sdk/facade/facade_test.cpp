@@ -476,3 +476,66 @@ TEST_F(SdkTest, InstanceIsFoundInTheSceneOrCreatedOnceAndSurvives) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every facade operation on this machine (no native SDK): none fails, and the
+// answers are the do-nothing interface's.
+TEST_F(SdkTest, EveryFacadeOperationRunsOnTheDefaultInterface) {
+    VLMNativeInterface::SetInstance(nullptr);
+    VLMSDKManager& m = Sdk();
+    m.InitSDK(nullptr);
+    m.ShowRewardAd(
+        VLMRVPositionName::Get_BuffUpgrade, [](bool) {}, [] {}, false);
+    m.ShowInterstitialAd(
+        VLMIVAdPositionName::IV_Success, [] {}, IVADType::IV1);
+    m.ShowBanner(VLMBannerAlign::BannerCenterTopAlign);
+    m.ShowNative(VLMRect{}, VLMCamera{}, "p");
+    m.HideBanner();
+    m.RemoveNative();
+    m.PurchasedRemoveAds();
+    m.LevelStart(3);
+    m.LevelStart("3");
+    EXPECT_TRUE(m.LevelEnd(3, StageResult::StageFail));
+    EXPECT_TRUE(m.LevelEnd("3", StageResult::StageSucc));
+    m.LogEvent("e");
+    m.LogEvent("e", "k", "v");
+    m.LogEvent("e", "k", "v", "k2", "v2");
+    m.LogEvent("e", StringDictionary{{"k", "v"}});
+    m.LogRewardAdBtnShow("shop");
+    EXPECT_EQ(m.GetConfigStr(VLMParamKey::HasBlock), "0");
+    EXPECT_EQ(m.GetConfigInt(VLMParamKey::HasBlock), 0);
+    m.Review();
+    m.OpenMoreGame();
+    m.OpenUrlByBrowser("https://example.org");
+    m.OpenPolicyPop();
+    m.Toast("t");
+    m.Share("s");
+    m.Shake(0, 1.0f);
+    m.SetUserSourceListener([](bool, const std::string&) {});
+    m.SetUserSourceListener([](bool, const std::string&, const std::string&) {});
+    m.SetFunctionSwitchListener({FunctionType::Function_IP}, [](FunctionType, bool) {});
+    m.SetVLMCommonCallback([](CommonCallbackCode, const std::string&) {});
+    m.SetGameFocusListener([](bool) {});
+    m.SetRewardClickListener([] {});
+    m.SetLogEnable(true);
+    m.removePictureCross();
+    m.removeMoreGameIcon();
+    m.RegistAPNS();
+    m.RegistNotification("id", "b", "d", 1, "t", "s");
+    m.RemoveAllNotifications();
+    m.RemoveNotification("id");
+    m.SetSegment(SegmentType::Purchase);
+    m.SetIsRemoveAds(true);
+    m.SetIsNoAllAD(true);
+    EXPECT_TRUE(m.IsNoAllAD());
+    EXPECT_TRUE(m.IsRemoveAds());
+    // The Default interface keeps no listener: focus and click never run.
+    EXPECT_FALSE(VLMSDKCallback::gameFocusAction.IsSet());
+    EXPECT_FALSE(VLMSDKCallback::rewardClickAction.IsSet());
+    world->StepFrames(3);
+    EXPECT_EQ(VLMSDKManager::LoginCount(), 1);
+    EXPECT_EQ(VLMSDKManager::PassCount(), 1);
+}
+
+}  // namespace
