@@ -6,9 +6,12 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/device/device.h"
 #include "sdk/proxies.h"
+#include "sdk/register.h"
 #include "sdk/sdk_fixture.h"
+#include "sdk/utils.h"
 
 using sdk::testing::NativeCall;
 using sdk::testing::Timing;
@@ -536,6 +539,28 @@ TEST_F(SdkTest, EveryFacadeOperationRunsOnTheDefaultInterface) {
     world->StepFrames(3);
     EXPECT_EQ(VLMSDKManager::LoginCount(), 1);
     EXPECT_EQ(VLMSDKManager::PassCount(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdkTest, ChannelHiderShowsItsObjectOnlyOnGooglePlay) {
+    for (auto [channel, shown] : {std::pair{"GooglePlay", true}, {"GW002", false}, {"", false}}) {
+        native->answers.channel = channel;
+        auto& go = world->CreateObject("Store link");
+        go.AddComponent<VLMAndroidCNHide>();
+        EXPECT_EQ(go.activeSelf(), shown) << channel;
+    }
+}
+
+TEST_F(SdkTest, ComponentTypesAreRegisteredByName) {
+    sdk::RegisterTypes();
+    for (const char* name : {"VLMSDKManager", "Loom", "VLMAndroidCNHide"}) {
+        const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(name);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_NE(info->create(), nullptr);
+    }
 }
 
 }  // namespace
