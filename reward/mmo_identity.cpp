@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/device/device.h"
+#include "sdk/uuid_tool.h"
 
 namespace reward {
 
@@ -27,7 +27,7 @@ std::string MMOIdentity::DeviceID() {
         std::lock_guard<std::mutex> lock(State().mutex);
         source = State().deviceSource;
     }
-    return source ? source() : engine::Device::UniqueIdentifier();
+    return source ? source() : UUIDTool::DeviceID();
 }
 
 std::string MMOIdentity::PackageID() {

@@ -9,7 +9,7 @@
 namespace reward {
 
 struct MMOIdentity {
-    // The device identifier (the SDK's UUIDTool when it is built in, else the engine's device id).
+    // The device identifier: the SDK's UUIDTool unless a source was set.
     static std::string DeviceID();
     static std::string PackageID();
 

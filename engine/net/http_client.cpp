@@ -53,7 +53,11 @@ void Release(HttpClient::Entry& e, CURLM* multi) {
 
 }  // namespace
 
-HttpClient::HttpClient() : HttpClient([](std::function<void()> fn) { MainThread::Post(std::move(fn)); }) {}
+HttpClient::HttpClient() : HttpClient([](std::function<void()> fn) { MainThread::Post(std::move(fn)); }) {
+    // Builds the main-thread queue now, so that it outlives a static client
+    // whose worker may still post while the process exits.
+    (void)MainThread::Pending();
+}
 
 HttpClient::HttpClient(Poster poster) : poster_(std::move(poster)) {
     GlobalInitOnce();

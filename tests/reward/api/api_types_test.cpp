@@ -109,3 +109,13 @@ TEST(ApiAnswers, TextDataIsTakenAsIsOrAsItsJsonText) {
     EXPECT_EQ(ReadRespondData<std::string>(nlohmann::json()), "");
     EXPECT_EQ(ReadRespondData<std::string>(nlohmann::json::parse(R"({"a":1})")), R"({"a":1})");
 }
+
+TEST(ApiIdentity, UserIdIsBuiltFromTheSdkDeviceIdentifier) {
+    MMOIdentity::SetDeviceIDSource(nullptr);
+    MMOIdentity::SetPackageID("com.test.game");
+    const std::string device = MMOIdentity::DeviceID();
+    EXPECT_FALSE(device.empty());
+    MMORequestLogin login;
+    EXPECT_EQ(login.uid, device + "_com.test.game");
+    EXPECT_EQ(login.gameID, "com.test.game");
+}

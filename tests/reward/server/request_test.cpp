@@ -64,6 +64,8 @@ struct ErrorCase {
     int expected;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+
 class RequestErrors : public ServerTest, public ::testing::WithParamInterface<ErrorCase> {};
 
 TEST_P(RequestErrors, ReportOneCodeAndNoAnswer) {
