@@ -32,7 +32,10 @@ public:
     virtual const std::string& InterfaceName() const = 0;
 };
 
-struct NullString {};                                  // a Java String argument that is null
+// A Java String argument that is null.
+struct NullString {
+    bool operator==(const NullString&) const = default;
+};
 using StringMap = std::map<std::string, std::string>;  // goes as java.util.HashMap<String,String>
 
 // One argument or reported value. The alternative decides the Java type:

@@ -26,8 +26,8 @@ TEST(Analytics, BoxedValuesByExactTypeAndNothingForOthers) {
     EXPECT_EQ(Analytics::ToJavaObject(std::any{}), std::nullopt);
     EXPECT_EQ(log.Lines().size(), 2u);
 
-    const auto entries = Analytics::ToJavaHashMap(std::map<std::string, std::any>{
-        {"a", int32_t{1}}, {"b", std::vector<int>{}}, {"c", std::string("x")}});
+    const auto entries = Analytics::ToJavaHashMap(
+        std::map<std::string, std::any>{{"a", int32_t{1}}, {"b", std::vector<int>{}}, {"c", std::string("x")}});
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].first, "a");
     EXPECT_EQ(entries[1].first, "c");
