@@ -125,6 +125,12 @@ void NavMeshAgent::SetNavMesh(std::shared_ptr<NavMesh> mesh) {
     if (isActiveAndEnabled()) Place(transform().position());
 }
 
+void NavMeshAgent::RefreshActiveMesh() {
+    if (ownMesh_ || !state_) return;
+    mesh_ = state_->active;
+    if (isActiveAndEnabled()) Place(transform().position());
+}
+
 dtQueryFilter& NavMeshAgent::Filter() const {
     if (filterMask_ != areaMask || filter_->getIncludeFlags() == 0) {
         NavMesh::MakeFilter(areaMask, filter_.get());
@@ -298,7 +304,7 @@ void NavMeshAgent::Simulate(float dt) {
     Vec3 step = velocity_ * dt;
     const float stepLen = glm::length(step);
     if (maxStep >= 0 && stepLen > maxStep) step *= maxStep / stepLen;
-    if (stepLen > 0) {
+    if (stepLen > 0 && updatePosition) {
         SetNextPosition(pos + step);
         pos = NavVec(corridor_->getPos());
     }

@@ -9,9 +9,11 @@
 //   the animators) it steers toward the next corner of its path at `speed`,
 //   with `acceleration`, braking near the end when autoBraking is on, and
 //   stops within stoppingDistance of the destination.
-// - updatePosition: the transform follows nextPosition each frame (and a
-//   transform moved by other code moves the agent along the surface). Off,
-//   the owner moves the transform and reports through SetNextPosition().
+// - updatePosition: the agent moves itself and the transform follows
+//   nextPosition each frame (a transform moved by other code moves the agent
+//   along the surface). Off, the agent still steers (velocity,
+//   desiredVelocity, steeringTarget) but stays where its owner puts it with
+//   SetNextPosition() (root motion, scripted movers).
 // - updateRotation: the transform turns toward the velocity at angularSpeed.
 // - Setting nextPosition moves the agent along the surface toward the point:
 //   it slides along walls and never leaves the mesh or crosses an obstacle.
@@ -60,6 +62,9 @@ public:
     // Uses `mesh` in place of the World's active mesh (re-placed on the mesh).
     void SetNavMesh(std::shared_ptr<NavMesh> mesh);
     const std::shared_ptr<NavMesh>& navMesh() const { return mesh_; }
+    // Takes the World's active mesh again (unless it has one of its own) and,
+    // when enabled, places itself on it. NavMesh::SetActive calls it.
+    void RefreshActiveMesh();
 
     // ---- paths ----
     // Plans a path from the agent's position. False when the agent is not on

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "engine/nav/agent.h"
 #include "engine/nav/world_state.h"
 
 static_assert(std::is_same_v<engine::NavPolyRef, dtPolyRef>, "Detour built with 64-bit polygon refs");
@@ -316,7 +317,10 @@ bool NavMesh::CalculatePath(const Vec3& from, const Vec3& to, int areaMask, NavM
 }
 
 void NavMesh::SetActive(World& world, std::shared_ptr<NavMesh> mesh) {
-    NavWorldState::For(world)->active = std::move(mesh);
+    auto state = NavWorldState::For(world);
+    state->active = std::move(mesh);
+    for (size_t i = 0; i < state->agents.size(); ++i)
+        if (NavMeshAgent* a = state->agents[i]) a->RefreshActiveMesh();
 }
 
 std::shared_ptr<NavMesh> NavMesh::Active(World& world) { return NavWorldState::For(world)->active; }

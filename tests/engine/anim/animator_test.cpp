@@ -183,6 +183,32 @@ TEST_F(AnimatorTest, RootMotionGoesToTheTransformOrToTheReceiver) {
     EXPECT_EQ(animator->transform().position(), held);  // the receiver applies nothing
 }
 
+TEST(AnimatorRootMotion, CurveAddsACycleEachLoopAndAngularVelocityTurns) {
+    World world;
+    std::string error;
+    auto c = AnimatorController::FromText(R"({
+      "parameters": [ { "name": "Turn", "type": "bool" } ],
+      "states": [
+        { "name": "Stride", "clip": { "length": 1, "loop": true,
+            "rootMotion": { "curve": [ { "time": 0, "position": [0, 0, 0] }, { "time": 0.5, "position": [0, 0, 0.8] },
+                                       { "time": 1, "position": [0, 0, 1] } ] } } },
+        { "name": "Spin", "clip": { "length": 1, "loop": true, "rootMotion": { "angularVelocity": [0, 90, 0] } } } ],
+      "transitions": [ { "from": "Any", "to": "Spin", "conditions": [ { "parameter": "Turn", "mode": "if" } ] } ]
+    })",
+                                          &error);
+    ASSERT_TRUE(c) << error;
+    GameObject& go = world.CreateObject("Walker");
+    auto& a = go.AddComponent<Animator>();
+    a.SetController(c);
+    world.StepFrames(15);  // a quarter of the stride: 0.4 m (the curve is steep first)
+    EXPECT_NEAR(go.transform().position().z, 0.4f, 1e-3f);
+    world.StepFrames(135);  // 2.5 strides in all: two whole ones and a half (0.8 m)
+    EXPECT_NEAR(go.transform().position().z, 2.8f, 1e-3f);
+    a.SetBool("Turn", true);
+    world.StepFrames(61);  // one frame to enter the state, one second of spin
+    EXPECT_NEAR(ToEuler(go.transform().rotation()).y, 90, 0.2f);
+}
+
 TEST_F(AnimatorTest, ControllerFieldTakesInlineJson) {
     GameObject& go = world.CreateObject("Enemy");
     auto& a = go.AddComponent<Animator>();

@@ -91,6 +91,15 @@ TEST_F(AgentTest, WarpAndEnableRules) {
     a.SetEnabled(true);
     EXPECT_TRUE(a.isOnNavMesh());
 
+    // An agent made before the World has a mesh joins it when one is set.
+    World other;
+    GameObject& early = other.CreateObject("Early");
+    early.transform().SetPosition({-8, 0, 0});
+    auto& e = early.AddComponent<NavMeshAgent>();
+    EXPECT_FALSE(e.isOnNavMesh());
+    NavMesh::SetActive(other, mesh);
+    EXPECT_TRUE(e.isOnNavMesh());
+
     NavMeshAgent& lost = Spawn({0, 0, 40});
     EXPECT_FALSE(lost.isOnNavMesh());
     EXPECT_FALSE(lost.SetDestination({0, 0, 5}));

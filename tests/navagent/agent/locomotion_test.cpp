@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/core/log.h"
 #include "navagent/agent/fixture.h"
 
 namespace navagent::testing {
@@ -160,6 +161,29 @@ TEST_F(MoverTest, NewDestinationEndsTheOldMoveFirst) {
     EXPECT_EQ(first.calls, 1);
     EXPECT_FALSE(first.last);
     EXPECT_EQ(second.calls, 0);
+}
+
+TEST_F(MoverTest, DeflectionDampsBeforeTheApproachValueIsTaken) {
+    c.object->transform().SetRotation(engine::Euler(0, 90, 0));  // facing +X, the goal lies +Z
+    c.mover->SetAngularSpeed(0);                                 // hold the 90 degrees
+    c.animator->speed = 0;                                       // and hold the place
+    ASSERT_TRUE(c.mover->SetDestination({-8, 0, 0}));
+    world.StepFrames(120);
+    EXPECT_NEAR(c.mover->locomotionValue, 0.5f, 1e-3f);
+    EXPECT_NEAR(c.animator->GetFloat("Locomotion"), c.mover->locomotionValue, 1e-6f);
+    // Near the waypoint the approach value (0.46875 at 0.2 m) is the smaller one.
+    c.object->transform().SetPosition(*c.mover->Destination() - Vec3{0, 0, 0.2f});
+    world.StepFrames(120);
+    EXPECT_NEAR(c.mover->locomotionValue, 0.46875f, 1e-3f);
+}
+
+TEST_F(MoverTest, ApproachBelowStoppingDistanceIsReportedWhileMoving) {
+    c.mover->SetApproachDistance(0.05f);  // below the 0.1 m stopping distance
+    ASSERT_TRUE(c.mover->SetDestination({-2, 0, -6}));
+    engine::LogCapture log;
+    world.StepFrames(3);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains("approach distance"));
 }
 
 TEST_F(MoverTest, SettersKeepTheirCouplings) {

@@ -8,10 +8,6 @@
 #include "engine/java/jni_bridge.h"
 #include "engine/java/values.h"
 
-// The JVM uses SIGSEGV itself (null checks, safepoints) and keeps its heap
-// for the process's life.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"; }
-
 namespace engine::java {
 namespace {
 
