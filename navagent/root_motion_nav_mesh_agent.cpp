@@ -129,6 +129,11 @@ void RootMotionNavMeshAgent::Awake() {
     CorrectApproachDistance();
 }
 
+void RootMotionNavMeshAgent::Start() {
+    // Components added after this one (one by one, in code) are there by now.
+    if (!animator || !agent) Awake();
+}
+
 void RootMotionNavMeshAgent::Reset() {
     agent = GetComponent<engine::NavMeshAgent>();
     CorrectApproachDistance();

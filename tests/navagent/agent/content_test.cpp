@@ -47,5 +47,24 @@ TEST(RootMotionContent, TemplateSetsFieldsAndLoadsTheController) {
     EXPECT_FALSE(bad.errors.empty());
 }
 
+TEST(RootMotionContent, ComponentsAddedAfterItAreTakenAtStart) {
+    engine::World world;
+    engine::NavMesh::SetActive(world, FloorWithBoxMesh());
+    engine::GameObject& g = world.CreateObject("Late");
+    g.transform().SetPosition({-8, 0, -6});
+    g.transform().SetRotation(engine::Euler(0, 90, 0));
+    auto& mover = g.AddComponent<RootMotionNavMeshAgent>();
+    auto& agent = g.AddComponent<engine::NavMeshAgent>();
+    g.AddComponent<engine::Animator>().SetController(
+        engine::AnimatorController::FromText(kLocomotionController, nullptr));
+    world.Step();
+    EXPECT_FALSE(agent.updatePosition);
+    StopRecorder r;
+    ASSERT_TRUE(mover.SetDestination({-4, 0, -6}, r.Callback()));
+    for (int i = 0; i < 60 * 10 && r.calls == 0; ++i) world.Step();
+    EXPECT_EQ(r.calls, 1);
+    EXPECT_TRUE(r.last);
+}
+
 }  // namespace
 }  // namespace navagent::testing
