@@ -15,7 +15,8 @@ GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameOb
 
 // ---- Collider ----
 
-Collider::Collider(const Collider& o) : Behaviour(o), isTrigger(o.isTrigger), externalShape_(o.externalShape_) {
+Collider::Collider(const Collider& o)
+    : Behaviour(o), isTrigger(o.isTrigger), externalShape_(o.externalShape_), needsInverse_(o.needsInverse_) {
     hooks = 0;
 }
 
@@ -57,7 +58,14 @@ bool Collider::SyncWith(const Transform& t, uint64_t version) const {
     const float det = glm::determinant(m);
     p.mirrored = det < 0;
     p.degenerate = !(std::abs(det) > 0) || !std::isfinite(det);
-    p.worldToLocal = p.degenerate ? Mat4{1.0f} : glm::inverse(p.localToWorld);
+    if (needsInverse_ && !p.degenerate) {
+        // Affine: invert the 3x3 part and carry the translation.
+        const glm::mat3 inv = glm::inverse(m);
+        p.worldToLocal = Mat4(inv);
+        p.worldToLocal[3] = Vec4(-(inv * Vec3(p.localToWorld[3])), 1);
+    } else {
+        p.worldToLocal = Mat4{1.0f};
+    }
     p.axisScale = Vec3{glm::length(m[0]), glm::length(m[1]), glm::length(m[2])};
     bounds_ = WorldBounds(p);
     synced_ = true;

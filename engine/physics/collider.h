@@ -44,7 +44,7 @@ struct RaycastHit {
 // World-space pose of a collider, derived from its transform.
 struct ColliderPose {
     Mat4 localToWorld{1.0f};
-    Mat4 worldToLocal{1.0f};
+    Mat4 worldToLocal{1.0f};  // kept only for shapes that work in local space (box, mesh)
     Vec3 axisScale{1, 1, 1};  // lengths of the matrix columns
     bool mirrored = false;    // negative determinant (winding turns over)
     bool degenerate = false;  // a zero scale: box and mesh shapes have no volume
@@ -85,6 +85,7 @@ protected:
     // externalShape_): brings that data up to date; true when it changed.
     virtual bool RefreshExternalShape() const { return false; }
     bool externalShape_ = false;
+    bool needsInverse_ = true;  // round shapes work in world space and skip it
 
     // Shared by box and mesh: a local normal into world space (unit).
     static Vec3 LocalNormalToWorld(const ColliderPose& pose, const Vec3& n);
@@ -131,6 +132,8 @@ private:
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() { needsInverse_ = false; }
+    SphereCollider(const SphereCollider&) = default;
     const Vec3& center() const { return center_; }
     float radius() const { return radius_; }
     void SetCenter(const Vec3& c);
@@ -154,6 +157,8 @@ private:
 // total length including both caps (a height below 2 * radius is a sphere).
 class CapsuleCollider : public Collider {
 public:
+    CapsuleCollider() { needsInverse_ = false; }
+    CapsuleCollider(const CapsuleCollider&) = default;
     const Vec3& center() const { return center_; }
     float radius() const { return radius_; }
     float height() const { return height_; }

@@ -7,9 +7,7 @@ namespace engine {
 
 namespace {
 
-// Stand-in for 1/0: slab tests treat an inverse this large as "parallel to
-// the slab" (direction components within 1e-30 of zero).
-constexpr float kHugeInverse = 1e30f;
+constexpr float kHugeInverse = kParallelInverse;
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -54,25 +52,6 @@ Vec3 SafeInverse(const Vec3& d) {
     for (int i = 0; i < 3; ++i)
         r[i] = std::abs(d[i]) > 1.0f / kHugeInverse ? 1.0f / d[i] : std::copysign(kHugeInverse, d[i]);
     return r;
-}
-
-bool RayAabb(const Vec3& origin, const Vec3& invDir, const Vec3& bmin, const Vec3& bmax, float tMax, float* tEnter) {
-    float enter = 0, exit = tMax;
-    for (int i = 0; i < 3; ++i) {
-        if (std::abs(invDir[i]) >= kHugeInverse) {
-            // Parallel to this slab: inside it (faces included) or never.
-            if (origin[i] < bmin[i] || origin[i] > bmax[i]) return false;
-            continue;
-        }
-        float a = (bmin[i] - origin[i]) * invDir[i];
-        float b = (bmax[i] - origin[i]) * invDir[i];
-        if (a > b) std::swap(a, b);
-        enter = std::max(enter, a);
-        exit = std::min(exit, b);
-    }
-    if (!(enter <= exit)) return false;  // also rejects NaN
-    *tEnter = enter;
-    return true;
 }
 
 bool RayBox(const Vec3& origin, const Vec3& dir, const Vec3& center, const Vec3& halfSize, float tMax, ShapeHit* hit) {
@@ -381,7 +360,7 @@ bool TriangleBVH::Raycast(const Vec3& origin, const Vec3& dir, float tMax, bool 
             continue;
         }
         const int l = node.first, r = node.first + 1;
-        float tl, tr;
+        float tl = 0, tr = 0;
         const bool hl = RayAabb(origin, inv, nodes_[l].bmin, nodes_[l].bmax, best, &tl);
         const bool hr = RayAabb(origin, inv, nodes_[r].bmin, nodes_[r].bmax, best, &tr);
         // Push the far child first so that the near one is visited next.

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -57,10 +58,33 @@ struct ShapeHit {
     Vec3 normal{0, 0, 0};  // outward surface normal (not normalised for scaled local spaces)
 };
 
-// Slab test against [bmin, bmax] with a precomputed 1 / direction (infinities
-// allowed). Returns the entry t clamped to 0 (origin inside gives 0).
-bool RayAabb(const Vec3& origin, const Vec3& invDir, const Vec3& bmin, const Vec3& bmax, float tMax, float* tEnter);
+// 1 / direction per axis; a component within 1e-30 of zero gives
+// kParallelInverse (with its sign), which the slab tests read as "parallel".
+inline constexpr float kParallelInverse = 1e30f;
 Vec3 SafeInverse(const Vec3& dir);
+
+// Slab test against [bmin, bmax] with invDir from SafeInverse. Gives the
+// entry t clamped to 0 (an origin inside gives 0). Inline: the broadphase and
+// the triangle hierarchy call it for every node they visit.
+[[gnu::always_inline]] inline bool RayAabb(const Vec3& origin, const Vec3& invDir, const Vec3& bmin, const Vec3& bmax,
+                                           float tMax, float* tEnter) {
+    float enter = 0, exit = tMax;
+    for (int i = 0; i < 3; ++i) {
+        if (invDir[i] >= kParallelInverse || invDir[i] <= -kParallelInverse) {
+            // Parallel to this slab: inside it (faces included) or never.
+            if (origin[i] < bmin[i] || origin[i] > bmax[i]) return false;
+            continue;
+        }
+        float a = (bmin[i] - origin[i]) * invDir[i];
+        float b = (bmax[i] - origin[i]) * invDir[i];
+        if (a > b) std::swap(a, b);
+        enter = a > enter ? a : enter;
+        exit = b < exit ? b : exit;
+    }
+    if (!(enter <= exit)) return false;  // also rejects NaN
+    *tEnter = enter;
+    return true;
+}
 
 // Solid shapes hit from outside only (see the file comment).
 bool RayBox(const Vec3& origin, const Vec3& dir, const Vec3& center, const Vec3& halfSize, float tMax, ShapeHit* hit);

@@ -138,8 +138,17 @@ void PhysicsScene::Build() {
     for (size_t i = 0; i < entries_.size(); ++i) entries_[i].collider->sceneIndex_ = static_cast<int>(i);
 }
 
+namespace {
+float HalfArea(const Vec3& mn, const Vec3& mx) {
+    const Vec3 e = glm::max(mx - mn, Vec3{0});
+    return e.x * e.y + e.y * e.z + e.z * e.x;
+}
+}  // namespace
+
 void PhysicsScene::BuildNode(int node, int first, int count, int depth) {
     Vec3 bmin{kInfinity}, bmax{-kInfinity}, cmin{kInfinity}, cmax{-kInfinity};
+    int largest = first;
+    float largestArea = -1;
     for (int i = first; i < first + count; ++i) {
         const Entry& e = entries_[i];
         bmin = glm::min(bmin, e.bmin);
@@ -147,6 +156,11 @@ void PhysicsScene::BuildNode(int node, int first, int count, int depth) {
         const Vec3 c = (e.bmin + e.bmax) * 0.5f;
         cmin = glm::min(cmin, c);
         cmax = glm::max(cmax, c);
+        const float area = HalfArea(e.bmin, e.bmax);
+        if (area > largestArea) {
+            largestArea = area;
+            largest = i;
+        }
     }
     nodes_[node].bmin = bmin;
     nodes_[node].bmax = bmax;
@@ -155,14 +169,72 @@ void PhysicsScene::BuildNode(int node, int first, int count, int depth) {
         nodes_[node].count = count;
         return;
     }
-    const Vec3 ext = cmax - cmin;
-    int axis = 0;
-    if (ext.y > ext[axis]) axis = 1;
-    if (ext.z > ext[axis]) axis = 2;
-    const int mid = first + count / 2;
-    std::nth_element(
-        entries_.begin() + first, entries_.begin() + mid, entries_.begin() + first + count,
-        [axis](const Entry& a, const Entry& b) { return a.bmin[axis] + a.bmax[axis] < b.bmin[axis] + b.bmax[axis]; });
+
+    int mid = first + count / 2;
+    if (largestArea >= 0.5f * HalfArea(bmin, bmax)) {
+        // A shape about as large as the node (the ground) would stretch
+        // whichever half it joined over everything: give it a leaf of its own.
+        std::swap(entries_[first], entries_[largest]);
+        mid = first + 1;
+    } else {
+        // Binned surface-area split on the longest axis of the centres.
+        const Vec3 ext = cmax - cmin;
+        int axis = 0;
+        if (ext.y > ext[axis]) axis = 1;
+        if (ext.z > ext[axis]) axis = 2;
+        constexpr int kBins = 8;
+        struct Bin {
+            Vec3 mn{kInfinity}, mx{-kInfinity};
+            int n = 0;
+        } bins[kBins];
+        const float scale = ext[axis] > 0 ? kBins / ext[axis] : 0.0f;
+        auto binOf = [&](const Entry& e) {
+            const float c = (e.bmin[axis] + e.bmax[axis]) * 0.5f;
+            return std::min(kBins - 1, static_cast<int>((c - cmin[axis]) * scale));
+        };
+        for (int i = first; i < first + count; ++i) {
+            Bin& bin = bins[binOf(entries_[i])];
+            bin.mn = glm::min(bin.mn, entries_[i].bmin);
+            bin.mx = glm::max(bin.mx, entries_[i].bmax);
+            ++bin.n;
+        }
+        float leftCost[kBins];
+        Vec3 mn{kInfinity}, mx{-kInfinity};
+        int n = 0;
+        for (int i = 0; i < kBins; ++i) {
+            mn = glm::min(mn, bins[i].mn);
+            mx = glm::max(mx, bins[i].mx);
+            n += bins[i].n;
+            leftCost[i] = n ? HalfArea(mn, mx) * static_cast<float>(n) : 0;
+        }
+        mn = Vec3{kInfinity};
+        mx = Vec3{-kInfinity};
+        n = 0;
+        float bestCost = kInfinity;
+        int bestSplit = -1;
+        for (int i = kBins - 1; i > 0; --i) {
+            mn = glm::min(mn, bins[i].mn);
+            mx = glm::max(mx, bins[i].mx);
+            n += bins[i].n;
+            const float cost = leftCost[i - 1] + HalfArea(mn, mx) * static_cast<float>(n);
+            if (n > 0 && n < count && cost < bestCost) {
+                bestCost = cost;
+                bestSplit = i;
+            }
+        }
+        if (bestSplit > 0) {
+            auto it = std::partition(entries_.begin() + first, entries_.begin() + first + count,
+                                     [&](const Entry& e) { return binOf(e) < bestSplit; });
+            mid = static_cast<int>(it - entries_.begin());
+        }
+        if (mid <= first || mid >= first + count) {  // all centres together: halve by order
+            mid = first + count / 2;
+            std::nth_element(entries_.begin() + first, entries_.begin() + mid, entries_.begin() + first + count,
+                             [axis](const Entry& x, const Entry& y) {
+                                 return x.bmin[axis] + x.bmax[axis] < y.bmin[axis] + y.bmax[axis];
+                             });
+        }
+    }
     const int left = static_cast<int>(nodes_.size());
     nodes_.push_back(Node{});
     nodes_.push_back(Node{});
@@ -220,13 +292,13 @@ void PhysicsScene::Traverse(const Vec3& origin, const Vec3& dir, float& tMax, Vi
         if (n.count > 0) {
             for (int k = n.first; k < n.first + n.count; ++k) {
                 const Entry& e = entries_[k];
-                float te;
+                float te = 0;
                 if (RayAabb(origin, inv, e.bmin, e.bmax, tMax, &te)) visit(*e.collider);
             }
             continue;
         }
         const int l = n.first, r = n.first + 1;
-        float tl, tr;
+        float tl = 0, tr = 0;
         const bool hl = RayAabb(origin, inv, nodes_[l].bmin, nodes_[l].bmax, tMax, &tl);
         const bool hr = RayAabb(origin, inv, nodes_[r].bmin, nodes_[r].bmax, tMax, &tr);
         if (hl && hr) {
