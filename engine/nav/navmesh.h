@@ -7,6 +7,10 @@
 // every area) is exactly the query filter's include flags. Detour flags are
 // 16 bits wide: areas above 15 do not exist and higher mask bits are ignored.
 //
+// Heights: the mesh surface lies up to one cellHeight above the source
+// triangles (Recast works on voxels), so compare places on the mesh with
+// places on the mesh, or across the floor.
+//
 // Limits: the mesh is one Detour tile (at most 65535 vertices, which covers a
 // few hundred metres of level at the default cell size). Queries share one
 // dtNavMeshQuery per mesh and are synchronous: a NavMesh is used from the
