@@ -1,26 +1,87 @@
 #include "game/boot.h"
 
+#include "engine/anim/animator.h"
+#include "engine/assets/bundle.h"
 #include "engine/assets/resources.h"
+#include "engine/audio/audio.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/i18n/localization.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/ui/ui.h"
+#include "game/audio_manager.h"
+#include "game/extend_fun.h"
+#include "game/game_manager.h"
+#include "game/game_set.h"
+#include "game/screens.h"
+#include "sdk/register.h"
 
 namespace game {
 
+namespace {
+
+constexpr const char* kScene0 = "scenes/scene0.json";
+constexpr const char* kTranslations = "i18n/game.tsv";
+
+void LoadTranslationsOnce() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    std::string error;
+    if (!engine::Localization::LoadResource(kTranslations, &error))
+        engine::LogWarning("game: translations '", kTranslations, "' not loaded: ", error);
+}
+
+}  // namespace
+
+void RegisterGameTypes() {
+    engine::RegisterUiTypes();
+    engine::RegisterAudioTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterAnimTypes();
+    sdk::RegisterTypes();
+
+    auto& r = engine::TypeRegistry::Get();
+    r.Register<GameManager>("GameManager");
+    r.Register<AudioManager>("AudioManager");
+    r.Register<UI>("UI");
+    r.Register<ToastUI, UI>("ToastUI");
+    r.Register<GameUI, UI>("GameUI");
+    r.Register<MainPageUI, UI>("MainPageUI");
+    r.Register<SettingUI, UI>("SettingUI");
+    r.Register<StoreUI, UI>("StoreUI");
+    r.Register<UI_anim_Bt>("UI_anim_Bt");
+    r.Register<LangIma>("LangIma");
+    r.Register<Event_OnUIEvent>("Event_OnUIEvent");
+    r.Register<AutoDestroy>("AutoDestroy");
+    r.Register<GameFps>("GameFps");
+    r.Register<Ad>("Ad");
+    r.Register<Ad2>("Ad2");
+}
+
 void Boot(engine::World& world) {
+    RegisterGameTypes();
+    LoadTranslationsOnce();
     world.RegisterScene(0, [](engine::World& w) {
         std::string error;
-        auto text = engine::Resources::LoadText("scenes/scene0.json", &error);
+        auto text = engine::Resources::LoadText(kScene0, &error);
         if (!text) {
             engine::LogError("scene 0: ", error);
             return;
         }
         engine::Json scene = engine::Json::parse(*text, nullptr, false);
         if (scene.is_discarded()) {
-            engine::LogError("scene 0: scenes/scene0.json is not valid JSON");
+            engine::LogError("scene 0: ", kScene0, " is not valid JSON");
             return;
         }
-        for (const auto& e : engine::BuildScene(w, scene, nullptr, "scenes/scene0.json")) engine::LogError(e);
+        GameSet& gs = GameSet::instance();
+        gs.OpenAssetBundle();
+        engine::AssetLoader loader;
+        if (auto bundle = gs.assetBundle) loader = bundle->Loader();
+        for (const auto& e : engine::BuildScene(w, scene, loader, kScene0)) engine::LogError("scene 0: ", e);
     });
 }
 

@@ -12,6 +12,7 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "game/boot.h"
+#include "sdk/loom.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ int main(int argc, char** argv) {
     world.random().Seed(options->seed);
     engine::Input::SetScreenSize(1080, 1920);
     game::Boot(world);
+    // The SDK's main-thread queue exists before anything can report to it.
+    Loom::Initialize();
     engine::LogInfo("data directory: ", engine::DataDirectory());
     world.LoadSceneNow(0);
     return RunHeadless(world, *options);

@@ -1,0 +1,215 @@
+#include "game/game_set.h"
+
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/assets/bundle.h"
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/i18n/localization.h"
+#include "engine/store/store.h"
+#include "game/encypt.h"
+#include "game/game_manager.h"
+#include "game/matter.h"
+#include "sdk/sdk_manager.h"
+#include "sdk/uuid_tool.h"
+
+namespace game {
+
+namespace {
+
+std::unique_ptr<GameSet>& Slot() {
+    static std::unique_ptr<GameSet> s;
+    return s;
+}
+
+// Keeps a copy of a record that loaded only in part, so saving the repaired
+// record loses nothing of the original.
+void KeepCopyAside(const std::string& path) {
+    namespace fs = std::filesystem;
+    auto stamp =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    std::string target = path + ".bad-" + std::to_string(stamp);
+    std::error_code ec;
+    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
+        target = path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
+    fs::copy_file(path, target, ec);
+    if (ec)
+        engine::LogError("game: could not keep a copy of '", path, "': ", ec.message());
+    else
+        engine::LogWarning("game: the damaged record was kept as '", target, "'");
+}
+
+}  // namespace
+
+GameSettings& GameSettings::Get() {
+    static GameSettings s;
+    return s;
+}
+
+GameSet& GameSet::instance() {
+    auto& s = Slot();
+    if (!s) s.reset(new GameSet());
+    return *s;
+}
+
+void GameSet::ResetForTests() { Slot().reset(); }
+
+void GameSet::SetGameConfig() {
+    // An advert action belongs to the scene that asked for it.
+    videoCall = nullptr;
+    if (configLoaded) {
+        firstLoad = false;
+        return;
+    }
+    configLoaded = true;
+    if (auto* w = engine::World::CurrentOrNull()) w->clock().SetTargetFrameRate(GameSettings::Get().targetFrameRate);
+    LoadMatter();
+    LoadUserData();
+    SaveUserData();
+    if (auto* sdk = VLMSDKManager::Instance()) sdk->InitSDK(nullptr);
+    OpenAssetBundle();
+}
+
+bool GameSet::LoadMatter() {
+    const auto& path = GameSettings::Get().catalogueResource;
+    std::string error;
+    auto text = engine::Resources::LoadText(path, &error);
+    if (!text) {
+        engine::LogError("game: no catalogue: ", error);
+        matter = std::make_shared<Matter>();
+        return false;
+    }
+    auto j = nlohmann::json::parse(*text, nullptr, false);
+    matter = j.is_discarded() ? nullptr : Matter::FromJson(j, &error);
+    if (!matter) {
+        engine::LogError("game: catalogue '", path, "' unreadable: ", j.is_discarded() ? "not JSON" : error);
+        matter = std::make_shared<Matter>();
+        return false;
+    }
+    return true;
+}
+
+void GameSet::LoadUserData() {
+    const auto& key = GameSettings::Get().recordKey;
+    std::string error;
+    auto stored = engine::SaveStore::Load(key, &error);
+    if (!stored) {
+        // Absent, or unreadable (the store has moved the bad file aside and logged it).
+        engine::LogDebug("game: no stored player record (", error, "), starting a new one");
+        userData = UserData();
+        return;
+    }
+    engine::LogDebug("game: player record loaded from '", engine::SaveStore::PathOf(key), "'");
+    std::vector<std::string> problems;
+    userData = UserDataFromJson(*stored, &problems);
+    if (!problems.empty()) {
+        std::string list;
+        for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;
+        engine::LogWarning("game: player record partly unreadable, defaults used for: ", list);
+        KeepCopyAside(engine::SaveStore::PathOf(key));
+    }
+}
+
+void GameSet::SaveUserData() {
+    if (!engine::SaveStore::Save(GameSettings::Get().recordKey, ToJson(userData)))
+        engine::LogError("game: the player record could not be saved");
+}
+
+bool GameSet::OpenAssetBundle() {
+    if (assetBundle) return true;
+    if (bundleTried_) return false;  // one error per process, not one per scene load
+    bundleTried_ = true;
+    const auto& path = GameSettings::Get().bundleResource;
+    std::string error;
+    auto bytes = engine::Resources::LoadBytes(path, &error);
+    if (!bytes) {
+        engine::LogError("game: no asset bundle: ", error);
+        return false;
+    }
+    Encypt::DealData(*bytes);
+    assetBundle = engine::AssetBundle::OpenFromMemory(*bytes, &error, engine::BundleLimits(), path);
+    if (!assetBundle) {
+        engine::LogError("game: asset bundle '", path, "' unreadable: ", error);
+        return false;
+    }
+    engine::LogInfo("game: asset bundle opened (", assetBundle->Count(), " assets)");
+    return true;
+}
+
+void GameSet::PlayVideoAD(VLMRVPositionName key, std::function<void()> call) {
+    videoCall = std::move(call);
+    auto* sdk = VLMSDKManager::Instance();
+    if (!sdk) return;
+    sdk->ShowRewardAd(
+        key,
+        [](bool rewarded) {
+            GameSet& gs = GameSet::instance();
+            if (!rewarded || !gs.videoCall) return;
+            // Taken before it runs: the action may start another advert or reload the scene.
+            auto call = std::move(gs.videoCall);
+            gs.videoCall = nullptr;
+            call();
+        },
+        [] {
+            GameSet& gs = GameSet::instance();
+            std::string text = engine::Localization::GetOr(GameSettings::Get().adFailedTerm, "Ad not ready");
+            if (GameManager* gm = gs.gameManager.get(); gm && !gm->IsDestroyed())
+                gm->ShowToast(text);
+            else
+                engine::LogWarning("game: advert failed to show (no scene to show the toast in)");
+        },
+        false);
+}
+
+void GameSet::PlayInsertAD(VLMIVAdPositionName key) {
+    static const Action kNoCompletion = [] {};
+    if (auto* sdk = VLMSDKManager::Instance()) sdk->ShowInterstitialAd(key, kNoCompletion, IVADType::IV1);
+}
+
+void GameSet::Shake(AllShake kind) {
+    if (!userData.Settings.ShakeOn) return;
+    auto* sdk = VLMSDKManager::Instance();
+    if (!sdk) return;
+    switch (kind) {
+        case AllShake::btn:
+            sdk->Shake(1, 1.0f);
+            break;
+        case AllShake::lit:
+            sdk->Shake(0, 1.0f);
+            break;
+        case AllShake::tips:
+            sdk->Shake(1, 0.5f);
+            break;
+    }
+}
+
+Lan GameSet::GetLan() const {
+    const auto& s = GameSettings::Get();
+    std::string answer = engine::Localization::Get(s.languageTerm);
+    if (answer == s.englishMarker) return Lan::EN;
+    return Lan::CN;  // missing, the Chinese marker, or anything else
+}
+
+std::string GameSet::GetMD5String(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &len, EVP_md5(), nullptr) != 1) return {};
+    std::string out;
+    char buf[3];
+    for (unsigned i = 0; i < len; ++i) {
+        std::snprintf(buf, sizeof buf, "%02x", digest[i]);
+        out += buf;
+    }
+    return out;
+}
+
+// The app-specific device id, never the raw machine id.
+std::string GameSet::GetMachineID() const { return GetMD5String(UUIDTool::DeviceID()); }
+
+}  // namespace game

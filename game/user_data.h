@@ -1,0 +1,78 @@
+// UserData: the player record, everything the game remembers between runs.
+//
+// It is stored whole (every field of UserData, SetData, SkinStrData and
+// SkillStrData) as one JSON object under GameSet's record key of
+// engine::SaveStore. Reading is lenient field by field: a missing field takes
+// its default, a field of the wrong kind too (and is reported), so an older
+// or partly damaged record still loads what it can.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "game/game_types.h"
+
+namespace game {
+
+struct SetData {
+    bool AudioOn = true;  // sounds play
+    bool ShakeOn = true;  // vibration is used
+    bool operator==(const SetData&) const = default;
+};
+
+struct SkinStrData {
+    std::string SkinID;  // a SkinLevel.ID
+    bool Unlocked = false;
+    bool operator==(const SkinStrData&) const = default;
+};
+
+struct SkillStrData {
+    std::string SkillID;  // a SkillLevel.ID
+    bool Unlocked = false;
+    bool operator==(const SkillStrData&) const = default;
+};
+
+class UserData {
+public:
+    SetData Settings;
+    int32_t Cash = 0;
+    int32_t LevelIndex = 0;  // 0-based; the facade is told LevelIndex + 1
+    int32_t BarNumber = 5;
+    float BarValue = 0;
+    int32_t PowerLevel = 1;
+    int32_t PowerCash = 50;
+    int32_t CoinLevel = 1;
+    int32_t CoinCash = 50;
+    int32_t BloodLevel = 1;
+    int32_t BloodCash = 50;
+    int32_t HandIndex = 0;
+    bool LastWin = false;
+    int32_t JiangliIndex = 0;
+    float JiangliValue = 1.0f;
+    AllAttackEvent SaveAtTag = AllAttackEvent::FlameAt;
+    std::vector<SkinStrData> AllSkinStrData;
+    std::vector<SkillStrData> AllSkillStrData;
+
+    // Cash += value (negative allowed), then the record is saved. The sum is
+    // taken in 64 bits and saturates at the int32 limits.
+    void Add_Cash(int value);
+    // Cash -= value when Cash >= value; saved in either case.
+    void Pay_Cash(int value);
+    bool Buyable_Cash(int value) const { return Cash >= value; }
+
+    bool operator==(const UserData&) const = default;
+};
+
+// The stored form, members in field order.
+nlohmann::ordered_json ToJson(const UserData& data);
+// Reads a stored record; every field missing or unreadable keeps its default.
+// Unreadable ones (wrong kind, out of range) are named in `problems`. A value that is not an object
+// gives the default record and one problem.
+UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* problems = nullptr);
+
+// a + b in 64 bits, clamped to the int32 range.
+int32_t SaturatingAdd(int32_t a, int64_t b);
+
+}  // namespace game
