@@ -1,0 +1,90 @@
+// Graphics: Graphic (the base of everything drawn and hit by the pointer),
+// Image and RawImage.
+//
+// A Graphic is drawn over its object's RectTransform (GetWorldCorners) by the
+// Canvas above it, tinted by `color` and faded by the CanvasGroups above it.
+// With raycastTarget it is hit by pointers inside its rectangle (alpha does
+// not matter: a fully transparent image still blocks). A disabled Graphic,
+// or one on an inactive object, is neither drawn nor hit.
+#pragma once
+
+#include <memory>
+
+#include "engine/assets/sprite.h"
+#include "engine/core/object.h"
+#include "engine/core/registry.h"
+#include "engine/ui/named_enum.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+class Canvas;
+
+class Graphic : public Behaviour {
+public:
+    Graphic() { hooks = 0; }
+    Graphic(const Graphic&) = default;
+
+    Color color{1, 1, 1, 1};
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
+    Canvas* canvas() const;
+    // color.a times the alpha of the CanvasGroups above.
+    float EffectiveAlpha() const;
+    // Size the graphic would have at its content's natural size (the sprite's pixels, the text's extent).
+    virtual Vec2 NativeSize() const { return {0, 0}; }
+    // Sets sizeDelta to NativeSize() (keeps anchors and pivot).
+    void SetNativeSize();
+    // Instant colour set used by fades (alpha only).
+    void SetAlpha(float a) { color.a = a; }
+
+    static void Describe(TypeBuilder<Graphic>& t);
+};
+
+enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };
+enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 3, Radial360 = 4 };
+HC_NAMED_ENUM(ImageType, "Simple", "Sliced", "Tiled", "Filled");
+HC_NAMED_ENUM(FillMethod, "Horizontal", "Vertical", "Radial90", "Radial180", "Radial360");
+// fillOrigin values: Horizontal 0 left, 1 right; Vertical 0 bottom, 1 top;
+// radial: 0 bottom, 1 right, 2 top, 3 left (Radial90: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right).
+
+class Image : public Graphic {
+public:
+    Image() = default;
+    Image(const Image&) = default;
+
+    std::shared_ptr<Sprite> sprite;
+    ImageType type = ImageType::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    bool fillCenter = true;
+    bool preserveAspect = false;
+
+    // 0..1; writes are clamped (a fill above 1 shows a full bar).
+    float fillAmount() const { return fillAmount_; }
+    void SetFillAmount(float v);
+
+    // The sprite's size in pixels (one canvas unit per pixel); zero without a sprite.
+    Vec2 NativeSize() const override;
+    // The part of the rectangle that shows the sprite with preserveAspect (centred, letterboxed);
+    // the whole rectangle otherwise. Local, pivot-relative units.
+    Rect DrawRect() const;
+
+    static void Describe(TypeBuilder<Image>& t);
+
+private:
+    float fillAmount_ = 1;
+};
+
+// An image from any texture: here a sprite drawn with a UV sub-rectangle.
+class RawImage : public Graphic {
+public:
+    std::shared_ptr<Sprite> texture;
+    Rect uvRect{0, 0, 1, 1};
+    Vec2 NativeSize() const override;
+    static void Describe(TypeBuilder<RawImage>& t);
+};
+
+}  // namespace engine

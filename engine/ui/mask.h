@@ -1,0 +1,82 @@
+// Masks and layout groups.
+//
+// Mask (with a Graphic on the same object) and RectMask2D clip drawing and
+// hit-testing of everything below them to their rectangle (its bounding box
+// in canvas units, for rotated masks too). A Mask with showMaskGraphic off
+// hides its own graphic but still clips (and the graphic still takes hits).
+//
+// Layout groups place their active children that have a RectTransform (and
+// no LayoutElement with ignoreLayout) from the top-left corner of their own
+// rectangle, inside the padding: children get top-left anchors and pivot
+// kept; their anchoredPosition is set so their rectangles line up. The UI's
+// late pass (after LateUpdate) rebuilds every active group once per frame;
+// Rebuild() does it at once.
+#pragma once
+
+#include "engine/core/world.h"
+#include "engine/ui/image.h"
+
+namespace engine {
+
+class Mask : public Behaviour {
+public:
+    Mask() { hooks = 0; }
+    Mask(const Mask&) = default;
+    bool showMaskGraphic = true;
+    static void Describe(TypeBuilder<Mask>& t);
+};
+
+class RectMask2D : public Behaviour {
+public:
+    RectMask2D() { hooks = 0; }
+    RectMask2D(const RectMask2D&) = default;
+    static void Describe(TypeBuilder<RectMask2D>& t);
+};
+
+struct RectOffset {
+    int left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutElement : public Component {
+public:
+    bool ignoreLayout = false;
+    static void Describe(TypeBuilder<LayoutElement>& t);
+};
+
+class LayoutGroup : public Behaviour {
+public:
+    LayoutGroup() { hooks = 0; }
+    LayoutGroup(const LayoutGroup&) = default;
+    RectOffset padding;
+    float spacing = 0;  // horizontal and vertical groups
+    // Children placed, in sibling order.
+    std::vector<RectTransform*> LayoutChildren() const;
+    virtual void Rebuild() = 0;
+};
+
+class HorizontalLayoutGroup : public LayoutGroup {
+public:
+    void Rebuild() override;
+    static void Describe(TypeBuilder<HorizontalLayoutGroup>& t);
+};
+
+class VerticalLayoutGroup : public LayoutGroup {
+public:
+    void Rebuild() override;
+    static void Describe(TypeBuilder<VerticalLayoutGroup>& t);
+};
+
+// Cells of cellSize, row by row (constraintCount columns, 0 = as many as fit).
+class GridLayoutGroup : public LayoutGroup {
+public:
+    Vec2 cellSize{100, 100};
+    Vec2 gridSpacing{0, 0};
+    int constraintCount = 0;
+    void Rebuild() override;
+    static void Describe(TypeBuilder<GridLayoutGroup>& t);
+};
+
+// Rebuilds every active layout group of the world, parents before children.
+void RebuildUiLayouts(World& world);
+
+}  // namespace engine
