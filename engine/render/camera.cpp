@@ -158,6 +158,10 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
         .Field("cullingMask", &Camera::cullingMask)
         .Field("rect", &Camera::rect)
         .Field("depth", &Camera::depth);
+    t.Custom("enabled", [](Camera& c, const Json& v, FieldContext& ctx) {
+        if (!v.is_boolean()) return ctx.Error("\"enabled\" must be true or false");
+        c.SetEnabled(v.get<bool>());
+    });
     t.Custom("clearFlags", [](Camera& c, const Json& v, FieldContext& ctx) {
         static const std::pair<const char*, ClearFlags> names[] = {{"skybox", ClearFlags::Skybox},
                                                                    {"solidColor", ClearFlags::SolidColor},

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "engine/core/log.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -42,14 +43,30 @@ void Mesh::SetUVs(std::vector<Vec2> uv) {
     Touch();
 }
 
-void Mesh::SetTriangles(std::vector<int> indices) {
+namespace {
+bool IndicesFit(const std::vector<int>& indices, int vertexCount, const std::string& meshName) {
+    for (size_t i = 0; i < indices.size(); ++i)
+        if (indices[i] < 0 || indices[i] >= vertexCount) {
+            LogError("Mesh '", meshName, "': triangle index ", i, " is ", indices[i], " but the mesh has ", vertexCount,
+                     " vertices; triangles not set");
+            return false;
+        }
+    return true;
+}
+}  // namespace
+
+bool Mesh::SetTriangles(std::vector<int> indices) {
+    if (!IndicesFit(indices, vertexCount(), name)) return false;
     triangles_ = std::move(indices);
     submeshes_.clear();
     RecalculateBounds();
     Touch();
+    return true;
 }
 
-void Mesh::SetSubMeshTriangles(const std::vector<std::vector<int>>& perSubMesh) {
+bool Mesh::SetSubMeshTriangles(const std::vector<std::vector<int>>& perSubMesh) {
+    for (const auto& list : perSubMesh)
+        if (!IndicesFit(list, vertexCount(), name)) return false;
     triangles_.clear();
     submeshes_.clear();
     for (const auto& list : perSubMesh) {
@@ -58,6 +75,7 @@ void Mesh::SetSubMeshTriangles(const std::vector<std::vector<int>>& perSubMesh) 
     }
     RecalculateBounds();
     Touch();
+    return true;
 }
 
 Mesh::SubMesh Mesh::GetSubMesh(int index) const {
@@ -537,6 +555,10 @@ Material* Renderer::material() {
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
     t.Field("materials", &Renderer::sharedMaterials).Field("castShadows", &Renderer::castShadows);
+    t.Custom("enabled", [](Renderer& r, const Json& v, FieldContext& ctx) {
+        if (!v.is_boolean()) return ctx.Error("\"enabled\" must be true or false");
+        r.SetEnabled(v.get<bool>());
+    });
     // Shorthand for a one-material renderer: "color": [r, g, b]. It tints this
     // renderer's own copy of its first material (never a shared asset).
     t.Custom("color", [](Renderer& r, const Json& v, FieldContext& ctx) {

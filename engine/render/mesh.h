@@ -51,10 +51,12 @@ public:
     void SetNormals(std::vector<Vec3> n);
     void SetTangents(std::vector<Vec4> t);
     void SetUVs(std::vector<Vec2> uv);
-    // One sub-mesh covering the whole list.
-    void SetTriangles(std::vector<int> indices);
-    // One sub-mesh per list, in order.
-    void SetSubMeshTriangles(const std::vector<std::vector<int>>& perSubMesh);
+    // One sub-mesh covering the whole list. An index outside the current
+    // vertex list is an error: it is logged and the mesh stays as it was
+    // (set the vertices first).
+    bool SetTriangles(std::vector<int> indices);
+    // One sub-mesh per list, in order; checked like SetTriangles.
+    bool SetSubMeshTriangles(const std::vector<std::vector<int>>& perSubMesh);
 
     int subMeshCount() const { return submeshes_.empty() ? 1 : static_cast<int>(submeshes_.size()); }
     SubMesh GetSubMesh(int index) const;  // out of range: an empty range
@@ -67,8 +69,9 @@ public:
     void RecalculateTangents();
     void Clear();  // drops every list
 
-    // False (with `error`) when an index is out of range or a per-vertex list
-    // is longer than the vertex list.
+    // False (with `error`) when an index is out of range (the vertex list
+    // shrank after the triangles were set) or a per-vertex list is longer
+    // than the vertex list. Consumers skip such triangles.
     bool Validate(std::string* error = nullptr) const;
 
     // Changes with every edit; unique across meshes (a copy starts with the

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/content.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh.h"
 
@@ -87,8 +88,20 @@ TEST(Mesh, EditsBumpTheVersionAndBoundsFollowTheVertices) {
     EXPECT_NEAR(glm::length(m.normals()[0] - glm::normalize(Vec3(0, 0, -1) * 8.0f + Vec3(0, 1, 0) * 12.0f)), 0, 1e-5f)
         << "shared vertices weigh faces by area";
 
+    // Bad indices are refused and leave the mesh as it was.
+    const uint64_t v2 = m.version();
+    {
+        LogCapture log;
+        EXPECT_FALSE(m.SetTriangles({0, 1, 7}));
+        EXPECT_FALSE(m.SetSubMeshTriangles({{0, 1, 2}, {-1, 0, 1}}));
+        EXPECT_EQ(log.Count(LogLevel::Error), 2);
+    }
+    EXPECT_EQ(m.triangles(), (std::vector<int>{0, 2, 1, 0, 1, 3}));
+    EXPECT_EQ(m.version(), v2);
+    // A vertex list that shrinks afterwards leaves indices that Validate reports.
     std::string error;
-    m.SetTriangles({0, 1, 7});
+    m.SetVertices({{0, 0, 0}, {1, 0, 0}});
+    m.SetNormals({});
     EXPECT_FALSE(m.Validate(&error));
     EXPECT_NE(error.find("out of range"), std::string::npos);
 }
