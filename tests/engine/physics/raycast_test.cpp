@@ -378,6 +378,36 @@ TEST_F(RaycastTest, CopiesOfATemplateCollideAndShareTheMeshHierarchy) {
     EXPECT_EQ(PhysicsScene::Of(world).colliderCount(), 4);
 }
 
+TEST_F(RaycastTest, ShapeFieldsFromContentAndTheirErrors) {
+    RegisterPhysicsTypes();
+    const auto none = [](const std::string&, std::type_index) { return std::shared_ptr<void>(); };
+    ContentResult t = BuildTemplateFromText(R"({ "name": "Level", "children": [
+        { "name": "Crate", "position": [0, 0, 10],
+          "components": [ { "type": "BoxCollider", "center": [0, 0, 1], "size": [2, 2, 2] } ] },
+        { "name": "Ball", "position": [5, 0, 10], "layer": 6,
+          "components": [ { "type": "SphereCollider", "center": [0, 1, 0], "radius": 2, "enabled": false } ] } ] })",
+                                            none);
+    ASSERT_TRUE(t.ok() && t.errors.empty()) << (t.errors.empty() ? "" : t.errors[0]);
+    GameObject& level = world.Instantiate(*t.root);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3{0, 0, 0}, Vec3{0, 0, 1}, 100.0f, -1, &hit));
+    EXPECT_EQ(NameOf(hit), "Crate");
+    EXPECT_NEAR(hit.distance, 10, kEps);
+    auto* ball = level.transform().Find("Ball")->gameObject().GetComponent<SphereCollider>();
+    EXPECT_FALSE(ball->enabled());
+    EXPECT_FALSE(Physics::Raycast(Vec3{5, 1, 0}, Vec3{0, 0, 1}, 100.0f, -1)) << "disabled in content";
+    ball->SetEnabled(true);
+    ASSERT_TRUE(Physics::Raycast(Vec3{5, 1, 0}, Vec3{0, 0, 1}, 100.0f, -1, &hit));
+    EXPECT_NEAR(hit.distance, 8, kEps);
+
+    for (const char* bad :
+         {R"({ "type": "CapsuleCollider", "direction": 5 })", R"({ "type": "BoxCollider", "size": [1, 2] })",
+          R"({ "type": "SphereCollider", "radius": "big" })", R"({ "type": "BoxCollider", "isTrigger": 1 })"}) {
+        ContentResult r = BuildTemplateFromText(std::string(R"({ "components": [ )") + bad + " ] }", none);
+        EXPECT_FALSE(r.errors.empty()) << bad;
+    }
+}
+
 TEST(RaycastWorlds, EachWorldHasItsOwnColliders) {
     {
         World first;
