@@ -408,6 +408,26 @@ TEST_F(RaycastTest, ShapeFieldsFromContentAndTheirErrors) {
     }
 }
 
+TEST_F(RaycastTest, SceneReloadsReplaceTheSceneColliders) {
+    GameObject& keeper = world.CreateObject("keeper");
+    keeper.transform().SetPosition({0, 0, 20});
+    keeper.AddComponent<BoxCollider>();
+    world.DontDestroyOnLoad(keeper);
+    int builds = 0;
+    world.RegisterScene(0, [&builds](World& w) {
+        GameObject& g = w.CreateObject("enemy" + std::to_string(++builds));
+        g.transform().SetPosition({0, 0, 5});
+        g.AddComponent<CapsuleCollider>();
+    });
+    for (int load = 1; load <= 3; ++load) {
+        world.LoadSceneNow(0);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vec3{0, 0, 0}, Vec3{0, 0, 1}, 100.0f, -1, &hit));
+        EXPECT_EQ(NameOf(hit), "enemy" + std::to_string(load));
+        EXPECT_EQ(PhysicsScene::Of(world).colliderCount(), 2) << "the kept box and this load's enemy";
+    }
+}
+
 TEST(RaycastWorlds, EachWorldHasItsOwnColliders) {
     {
         World first;
