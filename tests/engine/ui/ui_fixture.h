@@ -29,6 +29,7 @@ protected:
         Input::SetScreenSize(1080, 1920);
     }
 
+public:
     // A child with a rectangle: anchors at the parent's centre unless given.
     RectTransform& Rect(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, Vec2 anchorMin = {0.5f, 0.5f},
                         Vec2 anchorMax = {0.5f, 0.5f}, Vec2 pivot = {0.5f, 0.5f}) {
