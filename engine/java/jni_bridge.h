@@ -13,6 +13,9 @@
 // BMP). Threads that call in are attached as daemons on first use and
 // detached when they end. Listener objects are java.lang.reflect.Proxy
 // instances whose reports are delivered on the Java thread that makes them.
+//
+// Under AddressSanitizer, linking this backend sets the sanitizer's defaults
+// the VM needs (no leak check, SIGSEGV left to the VM).
 #pragma once
 
 #include <memory>

@@ -14,6 +14,12 @@
 #define HC_JAVA_BRIDGE_JAR "hc_bridge.jar"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+// Any binary with the VM in it: the JVM uses SIGSEGV itself (implicit null
+// checks, safepoint polls) and keeps its allocations for the process's life.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"; }
+#endif
+
 namespace engine::java {
 namespace {
 
@@ -32,6 +38,7 @@ struct Jvm {
     jclass hashMapClass = nullptr;
     jmethodID hashMapInit = nullptr, hashMapPut = nullptr;
     jclass objectClass = nullptr;
+    jmethodID classGetName = nullptr;
     jclass handlerClass = nullptr;
     jmethodID handlerCreate = nullptr;
     jclass reflectClass = nullptr;
@@ -288,10 +295,7 @@ std::unordered_map<std::string, Resolved> gCache;
 
 std::string CacheKey(JNIEnv* env, jclass cls, const std::string& method, const Converted& c,
                      const std::vector<Value>& args, bool isStatic, char ret, std::string* error) {
-    jclass classClass = env->GetObjectClass(cls);
-    jmethodID getName = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
-    if (TakeException(env, error)) return {};
-    auto name = static_cast<jstring>(env->CallObjectMethod(cls, getName));
+    auto name = static_cast<jstring>(env->CallObjectMethod(cls, gJvm->classGetName));
     if (TakeException(env, error) || !name) return {};
     std::string key = FromJString(env, name) + "#" + method + "(" + c.kinds + ")" + ret + (isStatic ? "s" : "");
     for (const auto& a : args)
@@ -535,6 +539,15 @@ bool LoadBridgeClasses(JNIEnv* env, Jvm* j, std::string* error) {
     j->booleanValue = env->GetMethodID(j->booleanClass, "booleanValue", "()Z");
     j->floatValue = env->GetMethodID(j->floatClass, "floatValue", "()F");
     j->doubleValue = env->GetMethodID(j->doubleClass, "doubleValue", "()D");
+    {
+        jclass classClass = env->FindClass("java/lang/Class");
+        if (!classClass) {
+            TakeException(env, error);
+            return false;
+        }
+        j->classGetName = env->GetMethodID(classClass, "getName", "()Ljava/lang/String;");
+        env->DeleteLocalRef(classClass);
+    }
     j->hashMapInit = env->GetMethodID(j->hashMapClass, "<init>", "()V");
     j->hashMapPut =
         env->GetMethodID(j->hashMapClass, "put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;");

@@ -8,10 +8,6 @@
 #include "sdk/android/backend.h"
 #include "sdk/java_names.h"
 
-// The JVM uses SIGSEGV itself (null checks, safepoints) and keeps its heap
-// for the process's life.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0:handle_segv=0:allow_user_segv_handler=1"; }
-
 namespace androidtest {
 namespace {
 
