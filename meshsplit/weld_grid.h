@@ -19,6 +19,18 @@
 
 namespace SplitMesh {
 
+// A cache hint. (GCC 12 drops __builtin_prefetch inside this walk; the asm form stays.)
+template <class T>
+inline void Prefetch(const T* p) {
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+    asm volatile("prefetcht0 %0" : : "m"(*reinterpret_cast<const char*>(p)));
+#elif defined(__GNUC__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 template <class Dup>
 std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double radius, Dup&& dup) {
     std::vector<int32_t> rep(n);
@@ -62,18 +74,26 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
     // touching the table.
     const uint64_t occupiedMask = cap * 8 - 1;
     std::vector<uint64_t> occupied(cap * 8 / 64, 0);
-    auto hash = [](int32_t x, int32_t y, int32_t z) {
-        uint64_t h = static_cast<uint64_t>(static_cast<uint32_t>(x)) * 0x9E3779B185EBCA87ull;
-        h ^= static_cast<uint64_t>(static_cast<uint32_t>(y)) * 0xC2B2AE3D27D4EB4Full;
-        h ^= static_cast<uint64_t>(static_cast<uint32_t>(z)) * 0x165667B19E3779F9ull;
-        h ^= h >> 29;
+    // Packed cell coordinates (aliasing far cells only costs a probe) through
+    // the splitmix64 finaliser; table slots take the high bits, the
+    // occupancy bits the low ones.
+    int shift = 64;
+    for (size_t c = cap; c > 1; c >>= 1) --shift;
+    auto hash = [shift](int32_t x, int32_t y, int32_t z) {
+        uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) & 0x1fffff) |
+                     (static_cast<uint64_t>(static_cast<uint32_t>(y)) & 0x1fffff) << 21 |
+                     (static_cast<uint64_t>(static_cast<uint32_t>(z)) & 0x1fffff) << 42;
+        h ^= h >> 30;
         h *= 0xBF58476D1CE4E5B9ull;
-        return h ^ (h >> 32);
+        h ^= h >> 27;
+        h *= 0x94D049BB133111EBull;
+        h ^= h >> 31;
+        return h;
     };
     // The slot of a cell: the one whose head lies in it, or the empty slot
     // where it would go.
     auto find = [&](int32_t x, int32_t y, int32_t z) -> Slot& {
-        uint64_t s = hash(x, y, z) & mask;
+        uint64_t s = hash(x, y, z) >> shift;
         for (;;) {
             Slot& slot = table[s];
             if (slot.head < 0) return slot;
@@ -83,7 +103,24 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
         }
     };
 
+    // The walk is bound by memory latency on big meshes: fetch the cells of
+    // a point some steps ahead while this one is tested.
+    constexpr size_t kAhead = 12;
+    auto prefetch = [&](size_t k) {
+        const CellPos& cp = cells[k];
+        for (int d = 0; d < 8; ++d) {
+            const int dx = d & 1, dy = d >> 1 & 1, dz = d >> 2;
+            if ((dx && !cp.side[0]) || (dy && !cp.side[1]) || (dz && !cp.side[2])) continue;
+            const uint64_t bit =
+                hash(cp.c[0] + dx * cp.side[0], cp.c[1] + dy * cp.side[1], cp.c[2] + dz * cp.side[2]) & occupiedMask;
+            Prefetch(occupied.data() + (bit >> 6));
+        }
+        Prefetch(table.data() + (hash(cp.c[0], cp.c[1], cp.c[2]) >> shift));
+    };
+    for (size_t k = 0; k < kAhead && k < n; ++k) prefetch(k);
+
     for (size_t j = 0; j < n; ++j) {
+        if (j + kAhead < n) prefetch(j + kAhead);
         const engine::Vec3& p = pos[j];
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;  // never a duplicate
         const CellPos& cp = cells[j];
@@ -96,7 +133,7 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
                     if (dz && !cp.side[2]) break;
                     const int32_t x = cp.c[0] + dx * cp.side[0], y = cp.c[1] + dy * cp.side[1],
                                   z = cp.c[2] + dz * cp.side[2];
-                    const uint64_t bit = (hash(x, y, z) >> 7) & occupiedMask;
+                    const uint64_t bit = hash(x, y, z) & occupiedMask;
                     if (!(occupied[bit >> 6] >> (bit & 63) & 1)) continue;
                     const Slot& slot = find(x, y, z);
                     // Representatives are listed in increasing index order.
@@ -114,7 +151,7 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
             rep[j] = best;
             continue;
         }
-        const uint64_t bit = (hash(cp.c[0], cp.c[1], cp.c[2]) >> 7) & occupiedMask;
+        const uint64_t bit = hash(cp.c[0], cp.c[1], cp.c[2]) & occupiedMask;
         occupied[bit >> 6] |= uint64_t(1) << (bit & 63);
         Slot& own = find(cp.c[0], cp.c[1], cp.c[2]);
         if (own.head < 0) {
