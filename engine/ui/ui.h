@@ -13,6 +13,7 @@
 #include "engine/ui/mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/tweens.h"
 #include "engine/ui/ui_event.h"
 
 namespace engine {

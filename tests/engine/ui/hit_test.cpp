@@ -37,37 +37,42 @@ void None(UiTest&, std::map<std::string, GameObject*>&) {}
 INSTANTIATE_TEST_SUITE_P(
     Cases, HitTable,
     ::testing::Values(
-        HitCase{"only A", None, {460, 960}, "A"},
-        HitCase{"later sibling on top", None, {560, 960}, "B"},
-        HitCase{"child over parent", None, {640, 960}, "C"},
-        HitCase{"empty space", None, {100, 100}, ""},
-        HitCase{"sibling order changed",
-                [](UiTest&, auto& o) { o["A"]->transform().SetAsLastSibling(); }, {560, 960}, "A"},
+        HitCase{"only A", None, {460, 960}, "A"}, HitCase{"later sibling on top", None, {560, 960}, "B"},
+        HitCase{"child over parent", None, {640, 960}, "C"}, HitCase{"empty space", None, {100, 100}, ""},
+        HitCase{
+            "sibling order changed", [](UiTest&, auto& o) { o["A"]->transform().SetAsLastSibling(); }, {560, 960}, "A"},
         HitCase{"raycastTarget off falls through",
-                [](UiTest&, auto& o) { o["B"]->template GetComponent<Image>()->raycastTarget = false; }, {560, 960},
+                [](UiTest&, auto& o) { o["B"]->template GetComponent<Image>()->raycastTarget = false; },
+                {560, 960},
                 "A"},
         HitCase{"disabled graphic falls through",
-                [](UiTest&, auto& o) { o["B"]->template GetComponent<Image>()->SetEnabled(false); }, {560, 960}, "A"},
-        HitCase{"inactive object and children",
-                [](UiTest&, auto& o) { o["B"]->SetActive(false); }, {640, 960}, "A"},
+                [](UiTest&, auto& o) { o["B"]->template GetComponent<Image>()->SetEnabled(false); },
+                {560, 960},
+                "A"},
+        HitCase{"inactive object and children", [](UiTest&, auto& o) { o["B"]->SetActive(false); }, {640, 960}, "A"},
         HitCase{"canvas group not blocking",
                 [](UiTest&, auto& o) { o["B"]->template AddComponent<CanvasGroup>().blocksRaycasts = false; },
-                {640, 960}, "A"},
+                {640, 960},
+                "A"},
         HitCase{"transparent group still blocks",
-                [](UiTest&, auto& o) { o["B"]->template AddComponent<CanvasGroup>().alpha = 0; }, {640, 960}, "C"},
+                [](UiTest&, auto& o) { o["B"]->template AddComponent<CanvasGroup>().alpha = 0; },
+                {640, 960},
+                "C"},
         HitCase{"mask clips a child outside it",
                 [](UiTest& t, auto& o) {
                     o["B"]->template AddComponent<Mask>();
                     auto& far = t.ImageAt("Far", &o["B"]->transform(), {150, 0}, {60, 60});  // x 790..850
                     (void)far;
                 },
-                {800, 960}, ""},
+                {800, 960},
+                ""},
         HitCase{"child outside without a mask",
                 [](UiTest& t, auto& o) {
                     (void)o;
                     t.ImageAt("Far", &o["B"]->transform(), {150, 0}, {60, 60});
                 },
-                {800, 960}, "Far"},
+                {800, 960},
+                "Far"},
         HitCase{"higher sorting order on top",
                 [](UiTest& t, auto& o) {
                     // A second canvas created first but sorting above the main one.
@@ -76,14 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                     c2.template AddComponent<Canvas>().sortingOrder = 5;
                     t.ImageAt("Top", &c2.transform(), {-100, 0}, {50, 50});
                 },
-                {440, 960}, "Top"},
+                {440, 960},
+                "Top"},
         HitCase{"lower sorting order below",
                 [](UiTest& t, auto& o) {
                     auto& c2 = *o["Overlay"];
                     c2.template AddComponent<Canvas>().sortingOrder = -1;
                     t.ImageAt("Below", &c2.transform(), {-100, 0}, {50, 50});
                 },
-                {440, 960}, "A"}),
+                {440, 960},
+                "A"}),
     [](const auto& info) {
         std::string s = info.param.name;
         for (char& c : s)
