@@ -15,8 +15,15 @@ void MeshInfo::Add(const Vec3& vert, const Vec2& uv, const Vec3& normal, const V
 
 void MeshInfo::Add(const MeshInfo& other) {
     const auto base = static_cast<int32_t>(vertices.size());
-    MeshInfo src = other;
-    src.FillMissingAttributes();
+    const size_t n = other.vertices.size();
+    MeshInfo padded;
+    const MeshInfo* from = &other;
+    if (other.uvs.size() != n || other.normals.size() != n || other.tangents.size() != n) {
+        padded = other;
+        padded.FillMissingAttributes();
+        from = &padded;
+    }
+    const MeshInfo& src = *from;
     vertices.insert(vertices.end(), src.vertices.begin(), src.vertices.end());
     uvs.insert(uvs.end(), src.uvs.begin(), src.uvs.end());
     normals.insert(normals.end(), src.normals.begin(), src.normals.end());
