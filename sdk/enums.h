@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 enum class VLMRVPositionName : int32_t {
     RV_GetDoubleCoin = 0,
@@ -114,12 +115,18 @@ struct EnumMember {
     std::string_view name;
 };
 
+// True for the enumerations above (the text helpers apply to them only).
+template <class E>
+struct IsBridgeEnum : std::false_type {};
+
 // The members of E in declaration order (specialised for every enum above).
 template <class E>
 std::span<const EnumMember> EnumMembers();
 
-#define HC_SDK_DECLARE_ENUM(E) \
-    template <>                \
+#define HC_SDK_DECLARE_ENUM(E)                  \
+    template <>                                 \
+    struct IsBridgeEnum<E> : std::true_type {}; \
+    template <>                                 \
     std::span<const EnumMember> EnumMembers<E>();
 HC_SDK_DECLARE_ENUM(VLMRVPositionName)
 HC_SDK_DECLARE_ENUM(VLMIVAdPositionName)
@@ -136,25 +143,28 @@ HC_SDK_DECLARE_ENUM(AdShowFailCodeType)
 HC_SDK_DECLARE_ENUM(CommonCallbackCode)
 #undef HC_SDK_DECLARE_ENUM
 
+template <class E>
+concept BridgeEnum = IsBridgeEnum<E>::value;
+
 namespace sdk::detail {
 std::string EnumToString(std::span<const EnumMember> members, int32_t value);
 std::optional<int32_t> EnumFromString(std::span<const EnumMember> members, std::string_view text);
 }  // namespace sdk::detail
 
-template <class E>
+template <BridgeEnum E>
 std::string ToString(E e) {
     return sdk::detail::EnumToString(EnumMembers<E>(), static_cast<int32_t>(e));
 }
 
 // Exact member name (case-sensitive) or the decimal value of a member.
-template <class E>
+template <BridgeEnum E>
 std::optional<E> FromString(std::string_view text) {
     if (auto v = sdk::detail::EnumFromString(EnumMembers<E>(), text)) return static_cast<E>(*v);
     return std::nullopt;
 }
 
 // True when `value` is the value of a member of E.
-template <class E>
+template <BridgeEnum E>
 bool IsDefined(int32_t value) {
     for (const auto& m : EnumMembers<E>())
         if (m.value == value) return true;
