@@ -1,4 +1,5 @@
 // Content descriptions of every UI type and RegisterUiTypes().
+#include "engine/i18n/localized_text.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -267,6 +268,7 @@ void RegisterUiTypes() {
     r.Register<VerticalLayoutGroup>("VerticalLayoutGroup");
     r.Register<GridLayoutGroup>("GridLayoutGroup");
     r.Register<EventSystem>("EventSystem");
+    r.Register<LocalizedText>("LocalizedText");
 }
 
 }  // namespace engine

@@ -18,7 +18,7 @@
 
 namespace engine {
 
-// Registers every UI type with the TypeRegistry (idempotent).
+// Registers every UI type (and LocalizedText of engine/i18n) with the TypeRegistry (idempotent).
 void RegisterUiTypes();
 
 }  // namespace engine
