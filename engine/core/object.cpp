@@ -65,7 +65,6 @@ void Transform::UpdateWorld() const {
     worldDirty_ = false;
 }
 
-uint64_t Transform::Version() const { return version_; }
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;

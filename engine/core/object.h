@@ -193,7 +193,7 @@ public:
 
     // Bumped on every change of this transform or an ancestor; renderers and
     // colliders use it to cache world data.
-    uint64_t Version() const;
+    uint64_t Version() const { return version_; }
 
 private:
     friend class GameObject;
