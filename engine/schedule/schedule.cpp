@@ -6,19 +6,28 @@
 
 namespace engine {
 
-uint64_t Schedule::After(Component* owner, float seconds, Action fn, bool unscaled) {
+namespace {
+template <class Entry>
+Entry MakeEntry(uint64_t id, Component* owner, Schedule::Action fn) {
     World* w = World::CurrentOrNull();
-    Entry e;
-    e.id = nextId_++;
+    Entry e{};
+    e.id = id;
     e.owner = owner ? Ref<Component>(owner) : Ref<Component>();
     e.owned = owner != nullptr;
     e.epoch = owner ? owner->ActivationEpoch() : 0;
+    e.startFrame = w ? w->clock().frameCount() : 0;
+    e.fn = std::move(fn);
+    return e;
+}
+}  // namespace
+
+uint64_t Schedule::After(Component* owner, float seconds, Action fn, bool unscaled) {
+    World* w = World::CurrentOrNull();
+    Entry e = MakeEntry<Entry>(nextId_++, owner, std::move(fn));
     e.startTime = w ? (unscaled ? w->clock().unscaledTime() : w->clock().time()) : 0;
     e.delay = seconds;
     e.unscaled = unscaled;
     e.framesLeft = -1;
-    e.startFrame = w ? w->clock().frameCount() : 0;
-    e.fn = std::move(fn);
     entries_.push_back(std::move(e));
     return entries_.back().id;
 }
@@ -28,18 +37,8 @@ uint64_t Schedule::AfterFrames(Component* owner, int frames, Action fn) {
         if (fn) fn();
         return 0;
     }
-    World* w = World::CurrentOrNull();
-    Entry e;
-    e.id = nextId_++;
-    e.owner = owner ? Ref<Component>(owner) : Ref<Component>();
-    e.owned = owner != nullptr;
-    e.epoch = owner ? owner->ActivationEpoch() : 0;
-    e.startTime = 0;
-    e.delay = 0;
-    e.unscaled = false;
+    Entry e = MakeEntry<Entry>(nextId_++, owner, std::move(fn));
     e.framesLeft = frames;
-    e.startFrame = w ? w->clock().frameCount() : 0;
-    e.fn = std::move(fn);
     entries_.push_back(std::move(e));
     return entries_.back().id;
 }
