@@ -12,6 +12,10 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "game/boot.h"
+#ifdef HC_WINDOW_BUILD
+#include "engine/audio/standalone/sdl_mixer_backend.h"
+#include "engine/render/standalone/window_loop.h"
+#endif
 #include "sdk/loom.h"
 
 namespace {
@@ -50,6 +54,51 @@ int RunHeadless(engine::World& world, const app::Options& o) {
     return 0;
 }
 
+#ifdef HC_WINDOW_BUILD
+// The window: real time, mouse or touch as the pointer, sound through
+// SDL2_mixer (recorded only when no audio device opens). A scripted input
+// plays on top of the mouse. Returns -1 when no window can open, so the
+// caller falls back to the headless run.
+int RunWindow(engine::World& world, const app::Options& o) {
+    engine::ScriptedInput script;
+    if (!o.inputScript.empty()) {
+        std::string error;
+        if (!script.LoadFile(o.inputScript, &error)) {
+            std::fprintf(stderr, "handcaster: input script %s: %s\n", o.inputScript.c_str(), error.c_str());
+            return 2;
+        }
+    }
+    auto sound = std::make_shared<engine::SdlMixerBackend>();
+    engine::WindowRunOptions w;
+    w.onOpen = [&] {
+        std::string audioError;
+        if (sound->Open(&audioError))
+            engine::Audio::SetBackend(sound);
+        else
+            engine::LogWarning("no sound: ", audioError);
+        if (!o.inputScript.empty()) script.Attach(world);
+    };
+    w.frames = o.frames;
+    w.screenshot = o.screenshot;
+    if (!o.inputScript.empty())
+        w.afterStep = [&](int64_t) {
+            if (script.Finished() && o.frames < 0) world.Quit();
+        };
+    const engine::WindowRunResult r = engine::RunWindowLoop(world, w);
+    engine::Audio::SetBackend(nullptr);  // sources stop on the recorder, not a closed device
+    if (!r.ok && r.frames == 0) {
+        engine::LogWarning("no window (", r.error, "): running headless");
+        return -1;
+    }
+    if (!r.ok) {
+        std::fprintf(stderr, "handcaster: %s\n", r.error.c_str());
+        return 1;
+    }
+    engine::LogInfo("window run ended after ", r.frames, " frames");
+    return 0;
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -85,5 +134,11 @@ int main(int argc, char** argv) {
     Loom::Initialize();
     engine::LogInfo("data directory: ", engine::DataDirectory());
     world.LoadSceneNow(0);
+#ifdef HC_WINDOW_BUILD
+    if (!options->headless && engine::DisplayAvailable()) {
+        const int rc = RunWindow(world, *options);
+        if (rc >= 0) return rc;
+    }
+#endif
     return RunHeadless(world, *options);
 }

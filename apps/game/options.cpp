@@ -34,6 +34,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!number(o.frames)) return std::nullopt;
         } else if (a == "--input") {
             if (!value(o.inputScript)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
         } else if (a == "--data-dir") {
             if (!value(o.dataDir)) return std::nullopt;
         } else if (a == "--content") {
@@ -61,6 +63,8 @@ Options:
   --frames N         stop after N frames (60 frames = 1 s of game time)
   --input FILE       play a scripted pointer input (lines "<frame> down|move|up x y",
                      "<frame> end"); the run stops when the script ends
+  --screenshot FILE  window runs: save the last frame drawn as a BMP file
+                     (with --frames N, after frame N)
   --data-dir DIR     keep the saved record and preferences in DIR
                      (default: $XDG_DATA_HOME/handcaster or ~/.local/share/handcaster)
   --content DIR      read resources from DIR instead of the shipped content

@@ -13,6 +13,7 @@ struct Options {
     bool headless = false;    // no window even where a display exists
     int64_t frames = -1;      // stop after this many frames (-1: no limit)
     std::string inputScript;  // scripted pointer input (headless runs, tests)
+    std::string screenshot;   // window runs: BMP of the last frame drawn
     std::string dataDir;      // where the record and preferences live
     std::string contentDir;   // the content/resources root (default: the shipped one)
     std::string log = "info";

@@ -1,0 +1,371 @@
+#include "engine/render/standalone/window_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/render/camera.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(const Color& c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+// Texts unused for this many frames give their textures back.
+constexpr int64_t kTextKeepFrames = 120;
+
+}  // namespace
+
+WindowRenderer::WindowRenderer() = default;
+WindowRenderer::~WindowRenderer() { Close(); }
+
+bool WindowRenderer::Open(const WindowConfig& config, std::string* error) {
+    Close();
+    config_ = config;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("SDL video: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(config.width, 1), std::max(config.height, 1), flags);
+    if (!window_) {
+        if (error) *error = std::string("SDL window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    Uint32 rflags = config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, rflags | SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        if (error) *error = std::string("SDL renderer: ") + SDL_GetError();
+        Close();
+        return false;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (TTF_WasInit() || TTF_Init() == 0)
+        ttfReady_ = true;
+    else
+        LogWarning("SDL_ttf: ", TTF_GetError(), "; texts are not drawn");
+    return true;
+}
+
+void WindowRenderer::Close() {
+    for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
+    texts_.clear();
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+    if (ttfReady_) {
+        TTF_Quit();
+        ttfReady_ = false;
+    }
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+WindowViewport WindowRenderer::viewport() const {
+    int w = 1, h = 1;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return WindowViewport::Fit(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()),
+                               static_cast<float>(w), static_cast<float>(h));
+}
+
+float WindowRenderer::pixelDensity() const {
+    if (!renderer_ || !window_) return 1;
+    int ow = 1, oh = 1, ww = 1, wh = 1;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    return ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1.0f;
+}
+
+void WindowRenderer::Draw(World& world) {
+    if (!renderer_) return;
+    ++frame_;
+    lastTriangles_ = 0;
+    const WindowViewport vp = viewport();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
+    SDL_RenderClear(renderer_);
+    DrawScene(world, vp);
+    DrawUi(world, vp);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    EvictTexts();
+}
+
+void WindowRenderer::Present() {
+    if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+void WindowRenderer::DrawScene(World& world, const WindowViewport& vp) {
+    const Vec4 screen = vp.WindowRect();
+    const SDL_Rect screenRect{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
+                              static_cast<int>(std::lround(screen.z)), static_cast<int>(std::lround(screen.w))};
+    SDL_RenderSetClipRect(renderer_, &screenRect);
+
+    std::vector<Camera*> cameras;
+    for (Camera* c : Camera::allCameras())
+        if (c && c->HasOwner() && c->isActiveAndEnabled() && c->gameObject().world() == &world) cameras.push_back(c);
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    if (cameras.empty()) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderFillRect(renderer_, &screenRect);
+        return;
+    }
+    for (Camera* cam : cameras) {
+        const Vec4 pr = cam->pixelRect();
+        const Vec2 tl = vp.ScreenToWindow({pr.x, pr.y + pr.w});
+        const Vec2 br = vp.ScreenToWindow({pr.x + pr.z, pr.y});
+        const SDL_Rect camRect{static_cast<int>(std::lround(tl.x)), static_cast<int>(std::lround(tl.y)),
+                               static_cast<int>(std::lround(br.x - tl.x)), static_cast<int>(std::lround(br.y - tl.y))};
+        SDL_Rect clip;
+        if (!SDL_IntersectRect(&camRect, &screenRect, &clip)) continue;
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (cam->clearFlags == Camera::ClearFlags::SolidColor || cam->clearFlags == Camera::ClearFlags::Skybox) {
+            Color bg = cam->backgroundColor;
+            SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
+            SDL_RenderFillRect(renderer_, &clip);
+        }
+        scene_.Collect(world, *cam, &triangles_);
+        std::vector<SDL_Vertex> verts;
+        verts.reserve(triangles_.size() * 3);
+        for (const ScreenTriangle& t : triangles_) {
+            const SDL_Color c = ToSdl(t.color);
+            for (const Vec2& p : t.p) {
+                const Vec2 w = vp.ScreenToWindow(p);
+                verts.push_back(SDL_Vertex{{w.x, w.y}, c, {0, 0}});
+            }
+        }
+        if (!verts.empty())
+            SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+        lastTriangles_ += static_cast<int>(triangles_.size());
+    }
+    SDL_RenderSetClipRect(renderer_, &screenRect);
+}
+
+void WindowRenderer::Fill(const std::vector<Vec2>& pts, bool fan, const Color& c) {
+    if (pts.size() < 3 || c.a <= 0) return;
+    const SDL_Color sc = ToSdl(c);
+    std::vector<SDL_Vertex> verts;
+    verts.reserve((pts.size() - 2) * 3);
+    // A fan from the first point (radial fills put their centre there; quads are convex).
+    (void)fan;
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        verts.push_back(SDL_Vertex{{pts[0].x, pts[0].y}, sc, {0, 0}});
+        verts.push_back(SDL_Vertex{{pts[i].x, pts[i].y}, sc, {0, 0}});
+        verts.push_back(SDL_Vertex{{pts[i + 1].x, pts[i + 1].y}, sc, {0, 0}});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    lastTriangles_ += static_cast<int>(verts.size() / 3);
+}
+
+void WindowRenderer::DrawUi(World& world, const WindowViewport& vp) {
+    const Vec4 screen = vp.WindowRect();
+    const SDL_Rect screenRect{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
+                              static_cast<int>(std::lround(screen.z)), static_cast<int>(std::lround(screen.w))};
+    for (const UiDrawItem& item : CollectUiDrawList(world)) {
+        if (!item.visible || !item.graphic || item.color.a <= 0) continue;
+        SDL_Rect clip = screenRect;
+        if (item.clipped) {
+            const Vec2 a = vp.ScreenToWindow(item.clipRect.min() * item.scaleFactor);
+            const Vec2 b = vp.ScreenToWindow(item.clipRect.max() * item.scaleFactor);
+            const SDL_Rect mask{
+                static_cast<int>(std::floor(std::min(a.x, b.x))), static_cast<int>(std::floor(std::min(a.y, b.y))),
+                static_cast<int>(std::ceil(std::fabs(b.x - a.x))), static_cast<int>(std::ceil(std::fabs(b.y - a.y)))};
+            if (!SDL_IntersectRect(&mask, &screenRect, &clip)) continue;
+        }
+        SDL_RenderSetClipRect(renderer_, &clip);
+        if (dynamic_cast<Text*>(item.graphic))
+            DrawText(item, vp);
+        else
+            DrawImage(item, vp);
+    }
+}
+
+void WindowRenderer::DrawImage(const UiDrawItem& item, const WindowViewport& vp) {
+    std::array<Vec2, 4> quad;
+    for (int i = 0; i < 4; ++i) quad[i] = vp.ScreenToWindow(item.corners[i] * item.scaleFactor);
+    Color c = item.color;
+    std::vector<Vec2> unit{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    if (auto* image = dynamic_cast<Image*>(item.graphic)) {
+        if (image->sprite) {
+            const Color s = image->sprite->color;
+            c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
+        }
+        if (image->type == ImageType::Filled)
+            unit = FillPolygon(image->fillMethod, image->fillOrigin, image->fillClockwise, image->fillAmount());
+        if (image->preserveAspect && image->rectTransform()) {
+            // Squeeze the unit square onto the aspect-kept part of the rectangle.
+            const Rect r = image->rectTransform()->rect();
+            const Rect d = image->DrawRect();
+            if (r.width > 0 && r.height > 0) {
+                for (Vec2& p : unit)
+                    p = {(d.x - r.x + p.x * d.width) / r.width, (d.y - r.y + p.y * d.height) / r.height};
+            }
+        }
+    } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
+        if (raw->texture) {
+            const Color s = raw->texture->color;
+            c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
+        }
+    }
+    std::vector<Vec2> pts;
+    pts.reserve(unit.size());
+    for (const Vec2& u : unit) pts.push_back(MapUnitToQuad(quad, u));
+    Fill(pts, true, c);
+}
+
+TTF_Font* WindowRenderer::Font(int pixelSize, bool bold) {
+    if (!ttfReady_) return nullptr;
+    pixelSize = std::clamp(pixelSize, 1, 512);
+    auto key = std::make_pair(pixelSize, bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont((bold ? config_.boldFontPath : config_.fontPath).c_str(), pixelSize);
+    if (!f && bold) f = TTF_OpenFont(config_.fontPath.c_str(), pixelSize);
+    if (!f) {
+        if (!fontWarned_) LogWarning("font ", config_.fontPath, ": ", TTF_GetError(), "; texts are not drawn");
+        fontWarned_ = true;
+        return nullptr;
+    }
+    fonts_[key] = f;
+    return f;
+}
+
+WindowRenderer::TextEntry* WindowRenderer::TextTexture(const std::string& text, int pixelSize, bool bold,
+                                                       int wrapPixels, int align) {
+    const std::string key = std::to_string(pixelSize) + (bold ? "b" : "n") + std::to_string(wrapPixels) + ":" +
+                            std::to_string(align) + ":" + text;
+    auto it = texts_.find(key);
+    if (it != texts_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* font = Font(pixelSize, bold);
+    if (!font) return nullptr;
+    TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                               : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255}, std::max(wrapPixels, 0));
+    if (!surface) return nullptr;
+    TextEntry e;
+    e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    e.w = surface->w;
+    e.h = surface->h;
+    e.lastUsed = frame_;
+    SDL_FreeSurface(surface);
+    if (!e.texture) return nullptr;
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    return &(texts_[key] = e);
+}
+
+void WindowRenderer::EvictTexts() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > kTextKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void WindowRenderer::DrawText(const UiDrawItem& item, const WindowViewport& vp) {
+    auto* label = static_cast<Text*>(item.graphic);
+    const std::string text = PlainText(label->text, label->supportRichText);
+    if (text.empty()) return;
+    Vec2 mn{1e9f, 1e9f}, mx{-1e9f, -1e9f};
+    for (const Vec2& c : item.corners) {
+        const Vec2 w = vp.ScreenToWindow(c * item.scaleFactor);
+        mn = glm::min(mn, w);
+        mx = glm::max(mx, w);
+    }
+    const float unitsToPixels = item.scaleFactor * vp.scale;  // window pixels per canvas unit
+    const float rectW = mx.x - mn.x, rectH = mx.y - mn.y;
+    const bool bold = label->fontStyle == FontStyle::Bold || label->fontStyle == FontStyle::BoldAndItalic;
+    const bool wrap = label->horizontalOverflow == HorizontalWrapMode::Wrap;
+    const int anchor = static_cast<int>(label->alignment);
+    const int hAlign = anchor % 3, vAlign = anchor / 3;
+    const int wrapPixels = wrap ? std::max(1, static_cast<int>(rectW)) : 0;
+
+    float size = label->fontSize;
+    if (label->resizeTextForBestFit) {
+        // Largest size from max down to min whose text fits the rectangle.
+        const float lo = static_cast<float>(label->resizeTextMinSize),
+                    hi = static_cast<float>(label->resizeTextMaxSize);
+        size = std::max(lo, 1.0f);
+        for (float s = hi; s >= lo && s >= 1; s -= std::max(1.0f, (hi - lo) / 12)) {
+            TTF_Font* f = Font(static_cast<int>(std::lround(s * unitsToPixels)), bold);
+            if (!f) break;
+            int w = 0, h = 0;
+            TTF_SizeUTF8(f, text.c_str(), &w, &h);
+            const int lines = wrap && rectW > 0 ? static_cast<int>(std::ceil(w / rectW)) : 1;
+            if ((wrap || w <= rectW) && lines * TTF_FontLineSkip(f) <= rectH + 1) {
+                size = s;
+                break;
+            }
+        }
+    }
+    const int pixelSize = static_cast<int>(std::lround(size * unitsToPixels));
+    if (pixelSize < 1) return;
+    TextEntry* e = TextTexture(text, pixelSize, bold, wrapPixels, hAlign);
+    if (!e) return;
+    float x = hAlign == 0 ? mn.x : hAlign == 1 ? (mn.x + mx.x - e->w) * 0.5f : mx.x - e->w;
+    float y = vAlign == 0 ? mn.y : vAlign == 1 ? (mn.y + mx.y - e->h) * 0.5f : mx.y - e->h;
+    const SDL_FRect dst{x, y, static_cast<float>(e->w), static_cast<float>(e->h)};
+    const SDL_Color c = ToSdl(item.color);
+    SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(e->texture, c.a);
+    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+    lastTriangles_ += 2;
+}
+
+bool WindowRenderer::ReadPixels(std::vector<uint32_t>* pixels, int* width, int* height) const {
+    if (!renderer_) return false;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    pixels->assign(static_cast<size_t>(w) * h, 0);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, pixels->data(), w * 4) != 0) return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+bool WindowRenderer::SaveScreenshot(const std::string& path, std::string* error) const {
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (!ReadPixels(&pixels, &w, &h)) {
+        if (error) *error = std::string("reading the frame: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA8888);
+    if (!s) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    const int rc = SDL_SaveBMP(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        if (error) *error = "writing " + path + ": " + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

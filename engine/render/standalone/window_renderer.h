@@ -1,0 +1,106 @@
+// WindowRenderer: an SDL2 window that shows a World: its cameras' view of
+// the scene (SceneRenderer's flat-shaded triangles) with the UI on top
+// (CollectUiDrawList: images as colour fills with their fill amount,
+// texts through SDL_ttf, canvas-group alpha, mask clip rectangles).
+//
+// The game's logical screen (Input::screenWidth x screenHeight, portrait
+// 1080 x 1920 by default) keeps its aspect inside the window: it is scaled
+// to fit and letterboxed (WindowViewport), so any window size works.
+// Sprites are drawn as their flat colour: descriptor sprites carry one, PNG
+// sprites are drawn white, tinted by the image colour.
+//
+// One instance per process (SDL's video subsystem); main thread only.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/scene_renderer.h"
+#include "engine/render/window_viewport.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class World;
+struct UiDrawItem;
+
+struct WindowConfig {
+    std::string title = "Handcaster";
+    int width = 450;  // window size in window-manager units
+    int height = 800;
+    bool resizable = true;
+    bool vsync = false;  // the frame loop paces itself
+    // TrueType font for texts; bold texts use `boldFontPath`.
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+};
+
+class WindowRenderer {
+public:
+    WindowRenderer();
+    ~WindowRenderer();
+    WindowRenderer(const WindowRenderer&) = delete;
+    WindowRenderer& operator=(const WindowRenderer&) = delete;
+
+    // Opens the window; false with `error` when SDL has no display or the
+    // renderer cannot be made. A missing font only disables texts (logged).
+    bool Open(const WindowConfig& config, std::string* error);
+    void Close();
+    bool isOpen() const { return window_ != nullptr; }
+
+    // Draws the frame into the back buffer (not shown until Present).
+    void Draw(World& world);
+    void Present();
+
+    // The back buffer as a BMP file (call between Draw and Present).
+    bool SaveScreenshot(const std::string& path, std::string* error) const;
+    // The back buffer as 0xRRGGBBAA pixels, row by row from the top.
+    bool ReadPixels(std::vector<uint32_t>* pixels, int* width, int* height) const;
+
+    // Where the logical screen lies in the drawable, as of now.
+    WindowViewport viewport() const;
+    // Drawable pixels per window-manager unit (above 1 on high-DPI screens).
+    float pixelDensity() const;
+
+    SDL_Window* sdlWindow() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+    // Triangles drawn in the last frame (scene and UI).
+    int lastTriangleCount() const { return lastTriangles_; }
+
+private:
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int64_t lastUsed = 0;
+    };
+    void DrawScene(World& world, const WindowViewport& vp);
+    void DrawUi(World& world, const WindowViewport& vp);
+    void DrawImage(const UiDrawItem& item, const WindowViewport& vp);
+    void DrawText(const UiDrawItem& item, const WindowViewport& vp);
+    void Fill(const std::vector<Vec2>& windowPoints, bool fan, const Color& c);
+    TTF_Font* Font(int pixelSize, bool bold);
+    TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold, int wrapPixels, int align);
+    void EvictTexts();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    bool ttfReady_ = false;
+    WindowConfig config_;
+    SceneRenderer scene_;
+    std::vector<ScreenTriangle> triangles_;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::string, TextEntry> texts_;
+    int64_t frame_ = 0;
+    int lastTriangles_ = 0;
+    bool fontWarned_ = false;
+};
+
+}  // namespace engine

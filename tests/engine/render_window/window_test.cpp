@@ -1,0 +1,266 @@
+// The window build under a display (Xvfb when there is none): a small scene
+// of our own is drawn, pixels are read where the camera and the canvas put
+// known things, and a click on a button through SDL's event queue changes
+// the scene.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "engine/core/content.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/standalone/window_loop.h"
+#include "engine/ui/ui.h"
+
+// SDL and the X libraries keep caches that LeakSanitizer reports as leaks.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
+namespace {
+
+constexpr const char* kChildFlag = "HC_WINDOW_TEST_UNDER_XVFB";
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool HaveXvfbRun() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+// Runs the current test again in a child process under a fresh Xvfb server.
+// Returns false (with a reason) when that cannot be done.
+bool RerunUnderXvfb(int* exitCode, std::string* why) {
+    if (std::getenv(kChildFlag)) {
+        *why = "no display even under xvfb-run";
+        return false;
+    }
+    if (!HaveXvfbRun()) {
+        *why = "no display (DISPLAY, WAYLAND_DISPLAY, SDL_VIDEODRIVER unset) and no xvfb-run (Debian package xvfb)";
+        return false;
+    }
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string cmd = std::string(kChildFlag) +
+                            "=1 SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1024x768x24' '" + self +
+                            "' --gtest_filter='" + info->test_suite_name() + "." + info->name() + "'";
+    const int rc = std::system(cmd.c_str());
+    *exitCode = WIFEXITED(rc) ? WEXITSTATUS(rc) : 128;
+    return true;
+}
+
+// A display for this process, or the test is run again under Xvfb (the
+// macro returns from the test either way).
+#define REQUIRE_DISPLAY_OR_RERUN()                                                          \
+    do {                                                                                    \
+        if (!engine::DisplayAvailable()) {                                                  \
+            int rc = 0;                                                                     \
+            std::string why;                                                                \
+            if (!RerunUnderXvfb(&rc, &why)) GTEST_SKIP() << "window test skipped: " << why; \
+            EXPECT_EQ(rc, 0) << "the test failed under xvfb-run (its output is above)";     \
+            return;                                                                         \
+        }                                                                                   \
+    } while (0)
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+std::ostream& operator<<(std::ostream& o, const Rgb& c) {
+    return o << "rgb(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+// One drawn frame, read back once; pixels looked up in the game's screen
+// coordinates (pixels, origin bottom-left).
+struct Frame {
+    std::vector<uint32_t> px;
+    int w = 0, h = 0;
+    engine::WindowViewport viewport;
+
+    explicit Frame(engine::WindowRenderer& r) : viewport(r.viewport()) {
+        if (!r.ReadPixels(&px, &w, &h)) ADD_FAILURE() << "reading the frame: " << SDL_GetError();
+    }
+    Rgb At(engine::Vec2 screen) const {
+        if (px.empty()) return {-1, -1, -1};
+        const engine::Vec2 p = viewport.ScreenToWindow(screen);
+        const int x = std::clamp(static_cast<int>(p.x), 0, w - 1), y = std::clamp(static_cast<int>(p.y), 0, h - 1);
+        const uint32_t v = px[static_cast<size_t>(y) * w + x];
+        return {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+    }
+};
+
+Rgb PixelAt(engine::WindowRenderer& r, engine::Vec2 screen) { return Frame(r).At(screen); }
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance = 12) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+class WindowScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::RegisterRenderTypes();
+        engine::RegisterUiTypes();
+        engine::RegisterPhysicsTypes();
+        engine::Input::Reset();
+        engine::Input::SetScreenSize(1080, 1920);
+    }
+    void Build(engine::World& world) {
+        const std::string path = std::string(HC_SOURCE_DIR) + "/tests/engine/render_window/content/scenes/scene0.json";
+        auto noAssets = [](const std::string&, std::type_index) { return std::shared_ptr<void>(); };
+        auto errors = engine::BuildScene(world, engine::Json::parse(ReadText(path)), noAssets, path);
+        for (const auto& e : errors) ADD_FAILURE() << e;
+        // The image type is not a content field (it shares its key with the component type).
+        auto* bar = world.Find("Canvas/HalfBar");
+        ASSERT_NE(bar, nullptr);
+        bar->GetComponent<engine::Image>()->type = engine::ImageType::Filled;
+    }
+    static void PushMouse(engine::WindowRenderer& r, engine::Vec2 screen, bool down) {
+        const engine::Vec2 w = r.viewport().ScreenToWindow(screen) / r.pixelDensity();
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.which = 0;
+        e.button.x = static_cast<int>(w.x);
+        e.button.y = static_cast<int>(w.y);
+        SDL_PushEvent(&e);
+    }
+};
+
+// Where the scene puts things, in screen pixels: the cube 2 units above the
+// camera's axis at depth 10 (fov 60: 333 px above the centre), the ball 2
+// below, the button at the bottom centre.
+const engine::Vec2 kCube{540, 1293}, kBall{540, 627}, kButton{540, 200};
+const engine::Vec2 kBarFilled{340, 1770}, kBarEmpty{740, 1770}, kFaded{980, 960};
+const engine::Vec2 kMaskInside{50, 960}, kMaskOutside{250, 960}, kBackground{200, 1100};
+const Rgb kSky{51, 77, 128};
+
+TEST_F(WindowScene, DrawsSceneAndUiAndAClickOnTheButtonSwapsTheCube) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    engine::World world;
+    Build(world);
+
+    std::map<std::string, Rgb> before, after;
+    const std::string shot = testing::TempDir() + "window_test_shot.bmp";
+    engine::WindowRunOptions o;
+    o.window.width = 270;  // a quarter of the phone screen, then letterboxed by a resize
+    o.window.height = 480;
+    o.frames = 12;
+    o.paced = false;
+    o.screenshot = shot;
+    o.afterDraw = [&](int64_t frame, engine::WindowRenderer& r) {
+        if (frame == 1) SDL_SetWindowSize(r.sdlWindow(), 400, 480);  // wider than the portrait screen: bars
+        if (frame == 3) {
+            const Frame f(r);
+            for (auto [name, p] : std::map<std::string, engine::Vec2>{{"cube", kCube},
+                                                                      {"ball", kBall},
+                                                                      {"button", kButton},
+                                                                      {"barFilled", kBarFilled},
+                                                                      {"barEmpty", kBarEmpty},
+                                                                      {"faded", kFaded},
+                                                                      {"maskIn", kMaskInside},
+                                                                      {"maskOut", kMaskOutside},
+                                                                      {"sky", kBackground}})
+                before[name] = f.At(p);
+            PushMouse(r, kButton, true);
+        }
+        if (frame == 5) PushMouse(r, kButton, false);
+        if (frame == 10) {
+            after["cube"] = PixelAt(r, kCube);
+            after["bar"] = PixelAt(r, kBarFilled);
+            EXPECT_GT(r.viewport().offsetX, 10) << "a wide window keeps the portrait screen between bars";
+        }
+    };
+    const auto result = engine::RunWindowLoop(world, o);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.frames, 12);
+
+    EXPECT_TRUE(Near(before["sky"], kSky)) << before["sky"];
+    // The cube's front face, lit by the fixed light: red only.
+    EXPECT_GT(before["cube"].r, 100) << before["cube"];
+    EXPECT_LT(before["cube"].g, 30) << before["cube"];
+    EXPECT_LT(before["cube"].b, 30) << before["cube"];
+    // A collider without a renderer: a light grey shape.
+    EXPECT_GT(before["ball"].r, 90) << before["ball"];
+    EXPECT_TRUE(Near({before["ball"].r, before["ball"].g, 0}, {before["ball"].g, before["ball"].r, 0}, 10));
+    EXPECT_TRUE(Near(before["button"], {0, 255, 0}, 2)) << before["button"];
+    EXPECT_TRUE(Near(before["barFilled"], {255, 255, 0}, 2)) << before["barFilled"];
+    EXPECT_TRUE(Near(before["barEmpty"], kSky)) << "half filled: the right half is not drawn " << before["barEmpty"];
+    // White at group alpha 0.5 over the sky.
+    EXPECT_TRUE(Near(before["faded"], {(255 + 51) / 2, (255 + 77) / 2, (255 + 128) / 2}, 6)) << before["faded"];
+    EXPECT_TRUE(Near(before["maskIn"], {255, 0, 255}, 2)) << before["maskIn"];
+    EXPECT_TRUE(Near(before["maskOut"], kSky)) << "clipped by its mask " << before["maskOut"];
+
+    // The click turned the red cube off and the blue one on.
+    EXPECT_LT(after["cube"].r, 30) << after["cube"];
+    EXPECT_GT(after["cube"].b, 100) << after["cube"];
+    EXPECT_TRUE(Near(after["bar"], {255, 255, 0}, 2));
+
+    SDL_Surface* s = SDL_LoadBMP(shot.c_str());
+    ASSERT_NE(s, nullptr) << SDL_GetError();
+    EXPECT_EQ(s->w, 400);
+    EXPECT_EQ(s->h, 480);
+    SDL_FreeSurface(s);
+    std::filesystem::remove(shot);
+}
+
+TEST_F(WindowScene, TextIsDrawnInItsRectangle) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    engine::World world;
+    Build(world);
+    int white = 0, total = 0;
+    engine::WindowRunOptions o;
+    o.frames = 2;
+    o.paced = false;
+    o.afterDraw = [&](int64_t frame, engine::WindowRenderer& r) {
+        if (frame != 2) return;
+        // The title's band (300..500 px below the top), scanned across.
+        const Frame f(r);
+        for (int x = 40; x < 1040; x += 4)
+            for (int y = 1440; y < 1600; y += 8) {
+                const Rgb c = f.At({static_cast<float>(x), static_cast<float>(y)});
+                ++total;
+                if (c.r > 200 && c.g > 200 && c.b > 200) ++white;
+            }
+    };
+    ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
+    EXPECT_GT(white, total / 50) << "glyphs in the title's band";
+    EXPECT_LT(white, total / 2) << "letters, not a filled box";
+}
+
+TEST_F(WindowScene, EscapeAndClosingTheWindowEndTheLoop) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    for (const bool viaQuitEvent : {false, true}) {
+        engine::World world;
+        Build(world);
+        engine::WindowRunOptions o;
+        o.frames = 50;
+        o.paced = false;
+        o.afterDraw = [&](int64_t frame, engine::WindowRenderer&) {
+            if (frame != 3) return;
+            SDL_Event e{};
+            if (viaQuitEvent) {
+                e.type = SDL_QUIT;
+            } else {
+                e.type = SDL_KEYDOWN;
+                e.key.keysym.sym = SDLK_ESCAPE;
+                e.key.state = SDL_PRESSED;
+            }
+            SDL_PushEvent(&e);
+        };
+        const auto r = engine::RunWindowLoop(world, o);
+        EXPECT_TRUE(r.ok);
+        EXPECT_EQ(r.frames, 3) << (viaQuitEvent ? "window closed" : "escape");
+        EXPECT_TRUE(world.quitRequested());
+    }
+}
+
+}  // namespace
