@@ -45,7 +45,21 @@ Vec2 Canvas::size() const {
     return Vec2(static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight())) / s;
 }
 
+void Canvas::SyncRootTransform() const {
+    if (!HasOwner() || !isRootCanvas()) return;
+    Transform& t = transform();
+    auto* rt = GetComponent<RectTransform>();
+    Vec2 pivot = rt ? rt->pivot : Vec2(0.5f, 0.5f);
+    float s = scaleFactor();
+    Vec3 pos(static_cast<float>(Input::screenWidth()) * pivot.x, static_cast<float>(Input::screenHeight()) * pivot.y,
+             0);
+    if (t.localPosition() != pos) t.SetLocalPosition(pos);
+    if (t.localScale() != Vec3(s, s, s)) t.SetLocalScale(Vec3(s, s, s));
+    if (t.localRotation() != Quat(1, 0, 0, 0)) t.SetLocalRotation(Quat(1, 0, 0, 0));
+}
+
 void Canvas::Awake() {
+    SyncRootTransform();
     if (GameObject* g = &gameObject(); g->world()) EventSystem::For(*g->world());
 }
 

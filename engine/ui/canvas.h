@@ -12,6 +12,11 @@
 // so a 1080 x 1920 screen against the default 1080 x 1920 reference gives 1,
 // and a 540 x 960 screen 0.5 for any match.
 //
+// World space of the UI: a root canvas's Transform sits at the screen centre
+// (for the default pivot) scaled by the scale factor, so Transform::position()
+// of a UI object is in screen pixels (bottom-left origin), as game code that
+// flies objects between UI elements and the 3D scene expects.
+//
 // Sorting: root canvases draw and receive pointers by sortingOrder (higher
 // on top; equal orders by creation, later on top). A nested Canvas with
 // overrideSorting sorts on its own with its sortingOrder; without it, it is
@@ -66,6 +71,12 @@ public:
     bool isRootCanvas() const;
     Vec2 ScreenToCanvas(Vec2 pixels) const { return pixels / scaleFactor(); }
     Vec2 CanvasToScreen(Vec2 units) const { return units * scaleFactor(); }
+
+    // Places a root canvas's Transform at the screen (pivot at pivot x screen
+    // size in pixels, uniform scale = scaleFactor), so that the world positions
+    // of UI objects are screen pixels. Done on Awake, every frame and whenever
+    // a rectangle below is measured; nested canvases are left alone.
+    void SyncRootTransform() const;
 
     static float ComputeScaleFactor(const CanvasScalerSettings& s, float screenW, float screenH);
     static void Describe(TypeBuilder<Canvas>& t);

@@ -88,6 +88,7 @@ std::vector<UiDrawItem> CollectUiDrawList(World& world) {
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;
     for (Canvas* c : canvases) {
+        c->SyncRootTransform();
         WalkState s;
         if (!c->isRootCanvas()) {
             // Groups above a nested canvas still apply to it.

@@ -58,6 +58,18 @@ RectTransform::RectTransform(const RectTransform& o)
       contentOffsetMin_(o.contentOffsetMin_),
       contentOffsetMax_(o.contentOffsetMax_) {
     hooks = 0;
+    // The copy's Transform already holds the original's localPosition; the
+    // original is not synced here (that would move it after the copy).
+    if (o.HasOwner()) {
+        Vec2 lp(o.transform().localPosition());
+        copyLocal_ = lp;
+        copied_ = true;
+        if (o.synced_) {
+            anchored_ = lp != o.lastLocal_ ? lp - o.lastRef_ : o.anchored_;
+            anchoredPending_ = true;
+        }
+    }
+    synced_ = false;
 }
 
 void RectTransform::ApplyContentOffsets() const {
@@ -114,7 +126,10 @@ void RectTransform::Sync() const {
     Vec3 lp3 = t.localPosition();
     Vec2 lp(lp3);
     if (!synced_) {
-        if (!anchoredPending_ && lp != Vec2(0, 0)) anchored_ = lp - ref;
+        if (copied_ && lp != copyLocal_)
+            anchored_ = lp - ref;  // placed explicitly after the copy
+        else if (!anchoredPending_ && lp != Vec2(0, 0))
+            anchored_ = lp - ref;
         synced_ = true;
     } else if (parent != lastParent_) {
         anchored_ = lp - ref;  // re-parented: the Transform says where it is
@@ -173,6 +188,7 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
 Mat4 RectTransform::LocalToCanvasMatrix() const {
     if (!HasOwner()) return Mat4(1.0f);
     if (IsRootCanvasObject(gameObject())) {
+        gameObject().GetComponent<Canvas>()->SyncRootTransform();
         Vec2 size = gameObject().GetComponent<Canvas>()->size();
         return glm::translate(Mat4(1.0f), Vec3(size * pivot, 0));
     }

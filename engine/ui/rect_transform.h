@@ -25,11 +25,16 @@
 //
 // Content: a node's "anchoredPosition" field wins over its "position"; a
 // node without "anchoredPosition" but with a non-zero "position" keeps that
-// position; otherwise anchoredPosition is (0, 0).
+// position; otherwise anchoredPosition is (0, 0). An instantiated copy keeps
+// the original's anchoredPosition under its new parent, unless its position
+// is set before its first frame (Instantiate with a position). Re-parenting
+// a live rectangle keeps its localPosition (SetParent's own rule).
 //
 // Canvas space: units of the root canvas's reference resolution, origin at
 // the bottom-left of the screen, y up. A screen pixel p is the canvas point
-// p / canvas.scaleFactor().
+// p / canvas.scaleFactor(). World space (Transform::position) of UI objects
+// is screen pixels: the root canvas's Transform carries the screen offset
+// and the scale (see canvas.h).
 #pragma once
 
 #include <array>
@@ -122,6 +127,10 @@ private:
     mutable Vec2 lastLocal_{0, 0};
     mutable Vec2 lastRef_{0, 0};
     mutable const Transform* lastParent_ = nullptr;
+    // A copy (Instantiate) keeps anchoredPosition under its new parent unless
+    // its position was set after the copy (Instantiate with a position).
+    bool copied_ = false;
+    Vec2 copyLocal_{0, 0};
     // Offsets from content, applied once every field of the node is read.
     mutable std::optional<Vec2> contentOffsetMin_, contentOffsetMax_;
 };

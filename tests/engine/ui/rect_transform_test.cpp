@@ -71,6 +71,17 @@ TEST_F(UiTest, AnchoredPositionFollowsTransformAndParentResize) {
     EXPECT_FLOAT_EQ(c[2].x, 540 + 300 - 50 + 10);
 }
 
+TEST_F(UiTest, WorldPositionsOfUiObjectsAreScreenPixels) {
+    auto& r = Rect("R", nullptr, {100, 50}, {10, 10});
+    EXPECT_EQ(r.transform().position(), Vec3(640, 1010, 0));
+    Input::SetScreenSize(540, 960);
+    world->Step();  // the frame pass re-places the canvas
+    EXPECT_EQ(r.transform().position(), Vec3(320, 505, 0));
+    // Placing by world position is placing in pixels.
+    r.transform().SetPosition({100, 100, 0});
+    EXPECT_EQ(r.WorldRect().center(), Vec2(200, 200));  // canvas units at scale 0.5
+}
+
 TEST_F(UiTest, TransformTweensMoveAndScaleTheRect) {
     auto& r = Rect("R", nullptr, {0, 0}, {100, 100});
     DOLocalMove(r.transform(), {200, 0, 0}, 0.5f);
@@ -114,6 +125,29 @@ TEST_F(UiTest, OffsetsMoveEdgesAndContentOffsetsApplyAfterAllFields) {
     ASSERT_TRUE(SetField(viaContent, "offsetMax", Json::array({0, -80})));
     ASSERT_TRUE(SetField(viaContent, "sizeDelta", Json::array({0, 0})));
     EXPECT_EQ(viaContent.WorldRect(), w);
+}
+
+}  // namespace
+}  // namespace uitest
+
+namespace uitest {
+namespace {
+
+TEST_F(UiTest, CopiesKeepAnchoredPositionUnderANewParentUnlessPlaced) {
+    auto& small = Rect("Small", nullptr, {0, 0}, {200, 200});
+    auto& big = Rect("Big", nullptr, {0, 0}, {600, 600});
+    auto& cell = Rect("Cell", &small.transform(), {-10, -10}, {20, 20}, {1, 1}, {1, 1});
+    EXPECT_EQ(Vec2(cell.transform().localPosition()), Vec2(90, 90));
+
+    GameObject& copy = world->Instantiate(cell.gameObject(), &big.transform());
+    auto* rt = copy.GetComponent<RectTransform>();
+    EXPECT_EQ(rt->anchoredPosition(), Vec2(-10, -10));
+    EXPECT_EQ(Vec2(copy.transform().localPosition()), Vec2(290, 290));
+
+    GameObject& placed = world->Instantiate(cell.gameObject(), Vec3(540, 960, 0), Quat(1, 0, 0, 0), &big.transform());
+    EXPECT_EQ(placed.transform().position(), Vec3(540, 960, 0));  // screen pixels: the canvas centre
+    EXPECT_NE(placed.GetComponent<RectTransform>()->anchoredPosition(), Vec2(-10, -10));
+    EXPECT_EQ(cell.anchoredPosition(), Vec2(-10, -10));  // the original is untouched
 }
 
 }  // namespace
