@@ -287,3 +287,39 @@ TEST_F(SplitScene, FastFillCutEdgesJoinsNearEndsAndRefusesTooFewPoints) {
 
 }  // namespace
 }  // namespace SplitMesh
+
+namespace SplitMesh {
+namespace {
+
+struct RecordingContext : engine::FieldContext {
+    engine::GameObject* ResolveObject(const std::string&) override { return nullptr; }
+    void Defer(std::function<void()> fn) override { fn(); }
+    std::shared_ptr<void> LoadAsset(const std::string&, std::type_index) override { return nullptr; }
+    void Error(const std::string& message) override { errors.push_back(message); }
+    std::vector<std::string> errors;
+};
+
+TEST(SplitTypes, EditorFieldsReadFromContent) {
+    RegisterMeshSplitTypes();
+    const engine::TypeInfo* object = engine::TypeRegistry::Get().Find("SplitObject");
+    const engine::TypeInfo* input = engine::TypeRegistry::Get().Find("SplitInput");
+    ASSERT_TRUE(object && input);
+    RecordingContext ctx;
+    SplitObject so;
+    object->FindField("fill")->read(so, false, ctx);
+    object->FindField("uvRange")->read(so, engine::Json::array({0.25, 0.5, 0.5, 0.25}), ctx);
+    EXPECT_FALSE(so.fill);
+    EXPECT_EQ(so.uvRange.xMax(), 0.75f);
+    EXPECT_EQ(so.uvRange.yMax(), 0.75f);
+    object->FindField("uvRange")->read(so, engine::Json{{"x", 0.5}, {"width", 2}}, ctx);
+    EXPECT_EQ(so.uvRange.x, 0.5f);
+    EXPECT_EQ(so.uvRange.height, 1.0f);
+    SplitInput si;
+    EXPECT_EQ(si.raySpace, 0.2f);
+    input->FindField("raySpace")->read(si, 0.1, ctx);
+    EXPECT_FLOAT_EQ(si.raySpace, 0.1f);
+    EXPECT_TRUE(ctx.errors.empty());
+}
+
+}  // namespace
+}  // namespace SplitMesh
