@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/assets/bundle.h"
@@ -31,13 +32,23 @@ std::unique_ptr<GameSet>& Slot() {
 // record loses nothing of the original.
 void KeepCopyAside(const std::string& path) {
     namespace fs = std::filesystem;
-    auto stamp =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count();
-    std::string target = path + ".bad-" + std::to_string(stamp);
+    // Named like the store's own aside copies: "<file>.bad-<UTC time>".
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
+    const int ms =
+        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
+    std::tm tm{};
+    gmtime_r(&secs, &tm);
+    char stamp[48];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
+    const std::string base = path + ".bad-" + stamp + "." +
+                             (ms < 10    ? "00"
+                              : ms < 100 ? "0"
+                                         : "") +
+                             std::to_string(ms) + "Z";
+    std::string target = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
-        target = path + ".bad-" + std::to_string(stamp) + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
     fs::copy_file(path, target, ec);
     if (ec)
         engine::LogError("game: could not keep a copy of '", path, "': ", ec.message());

@@ -17,8 +17,8 @@ std::shared_ptr<void> ResourceManager::Load(const std::string& path, std::type_i
         Entry e;
         e.asset = bundle->LoadAsset(path, type);
         e.type = type;
+        // A miss is cached as none; the bundle has logged it (once per name).
         it = resCache_.emplace(path, std::move(e)).first;
-        if (!it->second.asset) MissOnce(path, type, "not in the asset bundle");
     }
     if (!it->second.asset) return nullptr;
     if (it->second.type != type) {

@@ -39,7 +39,7 @@ TEST_F(GameTest, MissingAssetsGiveNoneLoggedOnceAndCallersSkipTheirStep) {
         EXPECT_EQ(Set().matter->GetSpriteByUrl("ui/sprites/absent.json"), nullptr);
         EXPECT_EQ(Set().matter->GetTransformByUrl("levels/absent.json"), nullptr);
     }
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3 * 2);  // the bundle's line and the cache's, once per path
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);  // one line per path
 
     // A toast whose template is missing: nothing shown, nothing breaks.
     Set().matter->toastUIUrl = "ui/absent_toast.json";
