@@ -1,4 +1,5 @@
 #include "engine/ui/button.h"
+#include "engine/ui/fast_cast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,7 @@ bool Selectable::IsInteractable() const {
 
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.get()) return g;
-    return GetComponent<Graphic>();
+    return HasOwner() ? detail::Get<Graphic>(gameObject()) : nullptr;
 }
 
 SelectionState Selectable::currentSelectionState() const {

@@ -1,4 +1,5 @@
 #include "engine/ui/canvas.h"
+#include "engine/ui/fast_cast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,23 +21,23 @@ float Canvas::ComputeScaleFactor(const CanvasScalerSettings& s, float screenW, f
 bool Canvas::isRootCanvas() const {
     if (!HasOwner()) return true;
     Transform* p = transform().parent();
-    return !p || !p->gameObject().GetComponentInParent<Canvas>();
+    return !p || !detail::GetInParent<Canvas>(p->gameObject());
 }
 
 Canvas* Canvas::rootCanvas() const {
     Canvas* c = const_cast<Canvas*>(this);
     while (!c->isRootCanvas() && !c->overrideSorting)
-        c = c->transform().parent()->gameObject().GetComponentInParent<Canvas>();
+        c = detail::GetInParent<Canvas>(c->transform().parent()->gameObject());
     return c;
 }
 
 float Canvas::scaleFactor() const {
     // Nested canvases share the scale of the root one.
     const Canvas* root = this;
-    while (!root->isRootCanvas()) root = root->transform().parent()->gameObject().GetComponentInParent<Canvas>();
+    while (!root->isRootCanvas()) root = detail::GetInParent<Canvas>(root->transform().parent()->gameObject());
     CanvasScalerSettings s = root->scaler;
     if (root->HasOwner())
-        if (auto* cs = root->gameObject().GetComponent<CanvasScaler>()) s = cs->settings;
+        if (auto* cs = detail::Get<CanvasScaler>(root->gameObject())) s = cs->settings;
     return ComputeScaleFactor(s, static_cast<float>(Input::screenWidth()), static_cast<float>(Input::screenHeight()));
 }
 
@@ -48,7 +49,7 @@ Vec2 Canvas::size() const {
 void Canvas::SyncRootTransform() const {
     if (!HasOwner() || !isRootCanvas()) return;
     Transform& t = transform();
-    auto* rt = GetComponent<RectTransform>();
+    auto* rt = detail::Get<RectTransform>(gameObject());
     Vec2 pivot = rt ? rt->pivot : Vec2(0.5f, 0.5f);
     float s = scaleFactor();
     Vec3 pos(static_cast<float>(Input::screenWidth()) * pivot.x, static_cast<float>(Input::screenHeight()) * pivot.y,
@@ -70,11 +71,11 @@ template <class F>
 void WalkGroups(const GameObject& g, F&& f) {
     for (const Transform* t = &g.transform(); t; t = t->parent()) {
         bool stop = false;
-        for (auto* grp : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (grp->IsDestroyed()) continue;
-            f(*grp);
-            if (grp->ignoreParentGroups) stop = true;
-        }
+        detail::ForEach<CanvasGroup>(t->gameObject(), [&](CanvasGroup& grp) {
+            if (grp.IsDestroyed()) return;
+            f(grp);
+            if (grp.ignoreParentGroups) stop = true;
+        });
         if (stop) return;
     }
 }

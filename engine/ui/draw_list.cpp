@@ -4,8 +4,11 @@
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/fast_cast.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 
@@ -16,39 +19,100 @@ struct WalkState {
     bool blocks = true;
     bool hasClip = false;
     Rect clip;
+    Mat4 matrix{1.0f};  // the parent's local space to canvas units
+    Rect rect;          // the parent's rectangle (zero for a plain Transform)
+    float scale = 1;
 };
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool isStart, std::vector<UiDrawItem>& out) {
+Mat4 LocalMatrix(const Transform& t) {
+    Mat4 m = glm::translate(Mat4(1.0f), t.localPosition());
+    m = m * glm::mat4_cast(t.localRotation());
+    return glm::scale(m, t.localScale());
+}
+
+std::array<Vec2, 4> Corners(const Mat4& m, const Rect& r) {
+    auto map = [&](float x, float y) {
+        Vec4 p = m * Vec4(x, y, 0, 1);
+        return Vec2(p.x, p.y);
+    };
+    return {map(r.xMin(), r.yMin()), map(r.xMin(), r.yMax()), map(r.xMax(), r.yMax()), map(r.xMax(), r.yMin())};
+}
+
+Rect Bounds(const std::array<Vec2, 4>& c) {
+    Vec2 mn = c[0], mx = c[0];
+    for (auto& p : c) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    return Rect::MinMax(mn, mx);
+}
+
+// `start`: the sorting canvas's own object, whose space is measured the long way once.
+void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vector<UiDrawItem>& out) {
     if (g.IsDestroyed() || !g.activeInHierarchy()) return;
-    if (!isStart) {
-        // A nested canvas that sorts on its own is drawn in its own turn.
-        if (auto* c = g.GetComponent<Canvas>(); c && c->isActiveAndEnabled() && c->overrideSorting) return;
-    }
-    for (auto* grp : g.GetComponents<CanvasGroup>()) {
-        if (grp->IsDestroyed()) continue;
-        if (grp->ignoreParentGroups) {
-            s.alpha = 1;
-            s.blocks = true;
+    RectTransform* rt = nullptr;
+    Mask* mask = nullptr;
+    bool rectMask = false;
+    std::vector<Graphic*> graphics;
+    std::vector<Selectable*> selectables;
+    bool overriding = false;
+    for (auto& cp : g.components()) {
+        Component* c = cp.get();
+        if (c->IsDestroyed()) continue;
+        if (auto* r = detail::As<RectTransform>(c))
+            rt = r;
+        else if (auto* gr = detail::As<Graphic>(c))
+            graphics.push_back(gr);
+        else if (auto* sel = detail::As<Selectable>(c))
+            selectables.push_back(sel);
+        else if (auto* grp = detail::As<CanvasGroup>(c)) {
+            if (grp->ignoreParentGroups) {
+                s.alpha = 1;
+                s.blocks = true;
+            }
+            s.alpha *= std::clamp(grp->alpha, 0.0f, 1.0f);
+            s.blocks = s.blocks && grp->blocksRaycasts;
+        } else if (auto* m = detail::As<Mask>(c)) {
+            if (m->isActiveAndEnabled()) mask = m;
+        } else if (auto* m2 = detail::As<RectMask2D>(c)) {
+            rectMask = rectMask || m2->isActiveAndEnabled();
+        } else if (auto* cv = detail::As<Canvas>(c)) {
+            overriding = !start && cv->isActiveAndEnabled() && cv->overrideSorting;
         }
-        s.alpha *= std::clamp(grp->alpha, 0.0f, 1.0f);
-        s.blocks = s.blocks && grp->blocksRaycasts;
     }
-    RectTransform* rt = g.GetComponent<RectTransform>();
-    Mask* mask = g.GetComponent<Mask>();
-    bool masking = mask && mask->isActiveAndEnabled();
+    // A nested canvas that sorts on its own is drawn in its own turn.
+    if (overriding) return;
+
+    Mat4 matrix;
+    Rect rect;
+    if (start && rt) {
+        matrix = rt->LocalToCanvasMatrix();
+        rect = rt->rect();
+    } else if (rt) {
+        rt->SyncIn(s.rect);
+        rect = rt->RectIn(s.rect);
+        matrix = s.matrix * LocalMatrix(g.transform());
+    } else {
+        matrix = start ? Mat4(1.0f) : s.matrix * LocalMatrix(g.transform());
+        rect = {};
+    }
+
     if (rt) {
-        for (auto* gr : g.GetComponents<Graphic>()) {
-            if (gr->IsDestroyed() || !gr->isActiveAndEnabled()) continue;
+        auto corners = Corners(matrix, rect);
+        for (Graphic* gr : graphics) {
+            if (!gr->isActiveAndEnabled()) continue;
             UiDrawItem item;
             item.graphic = gr;
             item.canvas = &sortCanvas;
-            item.corners = rt->GetWorldCorners();
-            item.scaleFactor = sortCanvas.scaleFactor();
+            item.corners = corners;
+            item.localToCanvas = matrix;
+            item.rect = rect;
+            item.scaleFactor = s.scale;
             Color c = gr->color;
-            for (auto* sel : g.GetComponents<Selectable>())
-                if (!sel->IsDestroyed() && sel->isActiveAndEnabled() && sel->graphic() == gr) {
+            for (Selectable* sel : selectables)
+                if (sel->isActiveAndEnabled() && sel->graphic() == gr) {
                     item.selectable = sel;
                     c = Multiply(c, sel->CurrentTint());
                     break;
@@ -57,22 +121,21 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool isStart, std::vec
             item.color = c;
             item.clipped = s.hasClip;
             item.clipRect = s.clip;
-            item.visible = !(masking && !mask->showMaskGraphic);
+            item.visible = !(mask && !mask->showMaskGraphic);
             item.raycastable = gr->raycastTarget && s.blocks;
             item.sortingOrder = sortCanvas.sortingOrder;
             item.depth = static_cast<int>(out.size());
             out.push_back(item);
         }
-        bool clips = masking;
-        if (!clips)
-            if (auto* m2 = g.GetComponent<RectMask2D>(); m2 && m2->isActiveAndEnabled()) clips = true;
-        if (clips) {
-            Rect r = rt->WorldRect();
+        if (mask || rectMask) {
+            Rect r = Bounds(corners);
             s.clip = s.hasClip ? s.clip.Intersect(r) : r;
             s.hasClip = true;
         }
     }
-    // A snapshot: nothing here changes the tree, but keep the walk independent of it.
+    s.matrix = matrix;
+    s.rect = rect;
+    // A snapshot: hooks never run here, but keep the walk independent of the tree's storage.
     auto children = g.transform().children();
     for (Transform* ch : children) Walk(ch->gameObject(), s, sortCanvas, false, out);
 }
@@ -81,15 +144,20 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool isStart, std::vec
 
 std::vector<UiDrawItem> CollectUiDrawList(World& world) {
     std::vector<Canvas*> canvases;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (!c->IsDestroyed() && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting))
-            canvases.push_back(c);
+    for (GameObject* g : world.AllObjects()) {
+        if (!g->activeInHierarchy()) continue;
+        detail::ForEach<Canvas>(*g, [&](Canvas& c) {
+            if (!c.IsDestroyed() && c.isActiveAndEnabled() && (c.isRootCanvas() || c.overrideSorting))
+                canvases.push_back(&c);
+        });
+    }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<UiDrawItem> out;
     for (Canvas* c : canvases) {
         c->SyncRootTransform();
         WalkState s;
+        s.scale = c->scaleFactor();
         if (!c->isRootCanvas()) {
             // Groups above a nested canvas still apply to it.
             Transform* p = c->transform().parent();

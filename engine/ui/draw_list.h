@@ -27,6 +27,8 @@ struct UiDrawItem {
     Rect clipRect;                     // canvas units, valid when clipped
     bool visible = true;               // false: not drawn but hit-testable (mask graphic hidden)
     bool raycastable = false;          // raycastTarget and the groups above block raycasts
+    Mat4 localToCanvas{1.0f};          // the graphic's rectangle space (pivot-relative) to canvas units
+    Rect rect;                         // the graphic's rectangle in that space
     Selectable* selectable = nullptr;  // the control whose target this graphic is (state tint, sprite swap)
     int sortingOrder = 0;
     int depth = 0;  // index in the list

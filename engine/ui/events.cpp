@@ -1,6 +1,7 @@
 #include "engine/ui/events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "engine/core/main_thread.h"
@@ -31,6 +32,9 @@ EventSystem* Registered(const World& w) {
     return es;
 }
 
+std::vector<RaycastResult> RaycastWorld(World& w, Vec2 screenPoint);
+bool PointerOver(World& w);
+
 GameObject* ParentObject(GameObject* g) {
     Transform* p = g->transform().parent();
     return p ? &p->gameObject() : nullptr;
@@ -57,8 +61,9 @@ EventSystem* EventSystem::current() {
 }
 
 bool EventSystem::IsPointerOverUI() {
-    EventSystem* es = current();
-    return es && es->IsPointerOverGameObject();
+    // No event system is created for the question: a world without UI has nothing under the pointer.
+    World* w = World::CurrentOrNull();
+    return w && PointerOver(*w);
 }
 
 void EventSystem::Awake() {
@@ -96,18 +101,22 @@ void EventSystem::OnDestroy() {
 
 // ---------------------------------------------------------------- raycasts
 
-std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+namespace {
+std::vector<RaycastResult> RaycastWorld(World& w, Vec2 screenPoint) {
     std::vector<RaycastResult> hits;
-    World* w = world_ ? world_ : (HasOwner() ? gameObject().world() : nullptr);
-    if (!w) return hits;
-    auto items = CollectUiDrawList(*w);
+    auto items = CollectUiDrawList(w);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->raycastable) continue;
         Vec2 p = screenPoint / it->scaleFactor;
         if (it->clipped && !it->clipRect.Contains(p)) continue;
-        RectTransform* rt = it->graphic->rectTransform();
-        Vec2 local;
-        if (!rt || !rt->CanvasToLocal(p, &local) || !rt->rect().Contains(local)) continue;
+        // The walk's matrix: the 2D part inverted (the rectangle's plane is z = 0).
+        const Mat4& m = it->localToCanvas;
+        float a = m[0][0], b = m[1][0], c = m[0][1], d = m[1][1];
+        float det = a * d - b * c;
+        if (std::abs(det) < 1e-12f) continue;
+        Vec2 q = p - Vec2(m[3][0], m[3][1]);
+        Vec2 local((d * q.x - b * q.y) / det, (-c * q.x + a * q.y) / det);
+        if (!it->rect.Contains(local)) continue;
         RaycastResult r;
         r.gameObject = Ref<GameObject>(&it->graphic->gameObject());
         r.graphic = it->graphic;
@@ -119,14 +128,27 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
     return hits;
 }
 
+bool PointerOver(World& w) {
+    if (Input::touchSupported() && Input::touchCount() == 0) return false;
+    auto hits = RaycastWorld(w, Vec2(Input::mousePosition()));
+    return !hits.empty();
+}
+}  // namespace
+
+std::vector<RaycastResult> EventSystem::RaycastAll(Vec2 screenPoint) const {
+    World* w = world_ ? world_ : (HasOwner() ? gameObject().world() : nullptr);
+    if (!w) return {};
+    return RaycastWorld(*w, screenPoint);
+}
+
 RaycastResult EventSystem::Raycast(Vec2 screenPoint) const {
     auto hits = RaycastAll(screenPoint);
     return hits.empty() ? RaycastResult{} : hits.front();
 }
 
 bool EventSystem::IsPointerOverGameObject(int) const {
-    if (Input::touchSupported() && Input::touchCount() == 0) return false;
-    return Raycast(Vec2(Input::mousePosition())).isValid();
+    World* w = world_ ? world_ : (HasOwner() ? gameObject().world() : nullptr);
+    return w && PointerOver(*w);
 }
 
 // ---------------------------------------------------------------- processing

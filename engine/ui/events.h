@@ -144,7 +144,7 @@ public:
     // touch); there is one pointer. On touch platforms, false while no
     // finger is down (except in the frame of its release).
     bool IsPointerOverGameObject(int pointerId = -1) const;
-    // The same for the current World (false without one).
+    // The same for the current World (false without one); creates no event system.
     static bool IsPointerOverUI();
 
     // All hits under a screen point (pixels), topmost first.

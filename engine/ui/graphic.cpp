@@ -2,6 +2,7 @@
 #include <sstream>
 
 #include "engine/ui/canvas.h"
+#include "engine/ui/fast_cast.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -9,7 +10,7 @@ namespace engine {
 
 // ---------------------------------------------------------------- Graphic
 
-Canvas* Graphic::canvas() const { return HasOwner() ? gameObject().GetComponentInParent<Canvas>() : nullptr; }
+Canvas* Graphic::canvas() const { return HasOwner() ? detail::GetInParent<Canvas>(gameObject()) : nullptr; }
 
 float Graphic::EffectiveAlpha() const {
     return HasOwner() ? color.a * CanvasGroup::EffectiveAlpha(gameObject()) : color.a;

@@ -1,4 +1,5 @@
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/fast_cast.h"
 
 #include <algorithm>
 
@@ -29,13 +30,13 @@ Mat4 LocalMatrix(const Transform& t) {
 
 // Canvas matrix of any transform: objects without a rectangle still pass on their pose.
 Mat4 CanvasMatrixOf(const Transform& t) {
-    if (auto* rt = t.gameObject().GetComponent<RectTransform>()) return rt->LocalToCanvasMatrix();
+    if (auto* rt = detail::Get<RectTransform>(t.gameObject())) return rt->LocalToCanvasMatrix();
     if (Transform* p = t.parent()) return CanvasMatrixOf(*p) * LocalMatrix(t);
     return LocalMatrix(t);
 }
 
 bool IsRootCanvasObject(const GameObject& g) {
-    auto* c = g.GetComponent<Canvas>();
+    auto* c = detail::Get<Canvas>(g);
     return c && c->isRootCanvas();
 }
 
@@ -96,33 +97,44 @@ Rect RectTransform::ParentRect() const {
     if (!HasOwner()) return {};
     Transform* p = transform().parent();
     if (!p) return {};
-    if (auto* prt = p->gameObject().GetComponent<RectTransform>()) return prt->rect();
+    if (auto* prt = detail::Get<RectTransform>(p->gameObject())) return prt->rect();
     return {};
 }
 
+bool RectTransform::IsRootCanvas() const { return HasOwner() && IsRootCanvasObject(gameObject()); }
+
 Rect RectTransform::rect() const {
     ApplyContentOffsets();
-    Vec2 size;
-    if (HasOwner() && IsRootCanvasObject(gameObject()))
-        size = gameObject().GetComponent<Canvas>()->size();
-    else
-        size = ParentRect().size() * (anchorMax - anchorMin) + sizeDelta;
+    if (IsRootCanvas()) {
+        Vec2 size = detail::Get<Canvas>(gameObject())->size();
+        return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+    }
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    ApplyContentOffsets();
+    Vec2 size = parentRect.size() * (anchorMax - anchorMin) + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
-Vec2 RectTransform::AnchorReference() const {
-    Rect pr = ParentRect();
+Vec2 RectTransform::AnchorReference(const Rect& pr) const {
     Vec2 f = anchorMin + (anchorMax - anchorMin) * pivot;
     return pr.min() + f * pr.size();
 }
 
 void RectTransform::Sync() const {
     ApplyContentOffsets();
+    if (!HasOwner() || IsRootCanvasObject(gameObject())) return;  // the screen places a root canvas
+    SyncIn(ParentRect());
+}
+
+void RectTransform::SyncIn(const Rect& parentRect) const {
+    ApplyContentOffsets();
     if (!HasOwner()) return;
-    if (IsRootCanvasObject(gameObject())) return;  // the screen places a root canvas
     Transform& t = transform();
     const Transform* parent = t.parent();
-    Vec2 ref = AnchorReference();
+    Vec2 ref = AnchorReference(parentRect);
     Vec3 lp3 = t.localPosition();
     Vec2 lp(lp3);
     if (!synced_) {
@@ -188,8 +200,8 @@ void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
 Mat4 RectTransform::LocalToCanvasMatrix() const {
     if (!HasOwner()) return Mat4(1.0f);
     if (IsRootCanvasObject(gameObject())) {
-        gameObject().GetComponent<Canvas>()->SyncRootTransform();
-        Vec2 size = gameObject().GetComponent<Canvas>()->size();
+        detail::Get<Canvas>(gameObject())->SyncRootTransform();
+        Vec2 size = detail::Get<Canvas>(gameObject())->size();
         return glm::translate(Mat4(1.0f), Vec3(size * pivot, 0));
     }
     Sync();
@@ -235,7 +247,7 @@ Rect RectTransform::WorldRect() const {
     return Rect::MinMax(mn, mx);
 }
 
-Canvas* RectTransform::canvas() const { return HasOwner() ? gameObject().GetComponentInParent<Canvas>() : nullptr; }
+Canvas* RectTransform::canvas() const { return HasOwner() ? detail::GetInParent<Canvas>(gameObject()) : nullptr; }
 
 float RectTransform::ScaleFactor() const {
     Canvas* c = canvas();
@@ -243,7 +255,7 @@ float RectTransform::ScaleFactor() const {
     Canvas* root = c;
     while (true) {
         Transform* p = root->transform().parent();
-        Canvas* up = p ? p->gameObject().GetComponentInParent<Canvas>() : nullptr;
+        Canvas* up = p ? detail::GetInParent<Canvas>(p->gameObject()) : nullptr;
         if (!up) break;
         root = up;
     }

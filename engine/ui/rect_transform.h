@@ -111,6 +111,11 @@ public:
 
     // Brings anchoredPosition and the Transform into agreement (see above).
     void Sync() const;
+    // The same with the parent's rectangle already known (the UI's frame walk
+    // measures parents first and passes them down).
+    void SyncIn(const Rect& parentRect) const;
+    Rect RectIn(const Rect& parentRect) const;
+    bool IsRootCanvas() const;
 
     static void Describe(TypeBuilder<RectTransform>& t);
 
@@ -118,7 +123,7 @@ protected:
     void Awake() override { Sync(); }
 
 private:
-    Vec2 AnchorReference() const;
+    Vec2 AnchorReference(const Rect& parentRect) const;
     void ApplyContentOffsets() const;
 
     mutable Vec2 anchored_{0, 0};

@@ -116,6 +116,17 @@ TEST_F(UiTest, PointerOverUiOnButtonNotOnEmptySpace) {
     EXPECT_TRUE(EventSystem::current()->IsPointerOverGameObject(0));
 }
 
+TEST(UiNoCanvas, PointerOverUiAsksWithoutCreatingAnything) {
+    engine::Input::Reset();
+    engine::World w;
+    w.CreateObject("Player");
+    engine::Input::FeedPointerDown({10, 10});
+    w.Step();
+    EXPECT_FALSE(engine::EventSystem::IsPointerOverUI());
+    EXPECT_EQ(w.ObjectCount(), 1u);
+    engine::Input::Reset();
+}
+
 TEST_F(UiTest, DrawListCarriesGroupAlphaTintAndClip) {
     auto& panel = ImageAt("Panel", nullptr, {0, 0}, {400, 400});
     panel.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
