@@ -46,6 +46,7 @@
 namespace engine {
 
 class Canvas;
+class Camera;
 
 // An axis-aligned rectangle: position is its minimum corner.
 struct Rect {
@@ -146,6 +147,15 @@ struct RectTransformUtility {
     static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint);
     // The screen point (pixels) as a local point of the rectangle (pivot-relative).
     static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, Vec2* localPoint);
+    // The familiar forms with a camera: canvases here are screen overlays, so
+    // the camera is not used (pass null or the UI camera alike).
+    static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera*) {
+        return RectangleContainsScreenPoint(rect, screenPoint);
+    }
+    static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, const Camera*,
+                                                   Vec2* localPoint) {
+        return ScreenPointToLocalPointInRectangle(rect, screenPoint, localPoint);
+    }
     // Screen pixels to canvas units of the rectangle's canvas and back.
     static Vec2 ScreenToCanvas(const RectTransform& rect, Vec2 screenPoint);
     static Vec2 CanvasToScreen(const RectTransform& rect, Vec2 canvasPoint);
