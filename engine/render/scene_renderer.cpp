@@ -16,6 +16,14 @@ namespace {
 
 Color Shade(const Color& base, float light) { return {base.r * light, base.g * light, base.b * light, base.a}; }
 
+// m * (v, 1) written out: glm's operator* is not inlined in every build.
+inline Vec4 Mul(const Mat4& m, const Vec3& v) {
+    return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z + m[3][0],
+            m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z + m[3][1],
+            m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z + m[3][2],
+            m[0][3] * v.x + m[1][3] * v.y + m[2][3] * v.z + m[3][3]};
+}
+
 bool LayerVisible(const Camera& camera, int layer) {
     if (layer < 0 || layer > 31) return true;
     return (static_cast<uint32_t>(camera.cullingMask) >> layer) & 1u;
@@ -54,7 +62,13 @@ void SceneRenderer::AddMesh(const Mesh& mesh, const Mat4& model, const Color& co
     const Mat4 mv = view_ * model;
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
     viewVerts_.resize(verts.size());
-    for (size_t i = 0; i < verts.size(); ++i) viewVerts_[i] = Vec3(mv * Vec4(verts[i], 1));
+    screenVerts_.resize(verts.size());
+    projectedAt_.resize(verts.size(), 0);
+    if (++projectStamp_ == 0) {  // wrapped: forget every old stamp
+        std::fill(projectedAt_.begin(), projectedAt_.end(), 0);
+        projectStamp_ = 1;
+    }
+    for (size_t i = 0; i < verts.size(); ++i) viewVerts_[i] = Vec3(Mul(mv, verts[i]));
 
     int start = 0, count = static_cast<int>(tris.size());
     if (sub >= 0) {
@@ -71,7 +85,7 @@ void SceneRenderer::AddMesh(const Mesh& mesh, const Mat4& model, const Color& co
     const int n = static_cast<int>(verts.size());
 
     auto project = [&](const Vec3& v) {
-        const Vec4 clip = proj_ * Vec4(v, 1);
+        const Vec4 clip = Mul(proj_, v);
         const float w = std::fabs(clip.w) > 1e-6f ? clip.w : 1e-6f;
         const float nx = clip.x / w, ny = clip.y / w;
         return Vec2(pixelRect_.x + (nx * 0.5f + 0.5f) * pixelRect_.z, pixelRect_.y + (ny * 0.5f + 0.5f) * pixelRect_.w);
@@ -111,9 +125,23 @@ void SceneRenderer::AddMesh(const Mesh& mesh, const Mat4& model, const Color& co
         if (pn < 3) continue;
         Vec2 sp[4];
         float depth = 0;
-        for (int k = 0; k < pn; ++k) {
-            sp[k] = project(poly[k]);
-            depth += poly[k].z;
+        const bool whole = pn == 3 && poly[0] == a && poly[1] == b && poly[2] == c;
+        if (whole) {
+            // Unclipped: the vertices' own projections, computed once per vertex.
+            const int idx[3] = {ia, ib, ic};
+            for (int k = 0; k < 3; ++k) {
+                if (projectedAt_[idx[k]] != projectStamp_) {
+                    screenVerts_[idx[k]] = project(viewVerts_[idx[k]]);
+                    projectedAt_[idx[k]] = projectStamp_;
+                }
+                sp[k] = screenVerts_[idx[k]];
+            }
+            depth = a.z + b.z + c.z;
+        } else {
+            for (int k = 0; k < pn; ++k) {
+                sp[k] = project(poly[k]);
+                depth += poly[k].z;
+            }
         }
         depth /= static_cast<float>(pn);
         // Entirely to one side of the viewport: nothing to draw.
@@ -193,8 +221,15 @@ void SceneRenderer::Collect(World& world, const Camera& camera, std::vector<Scre
         }
     }
 
-    std::stable_sort(out->begin(), out->end(),
-                     [](const ScreenTriangle& x, const ScreenTriangle& y) { return x.depth > y.depth; });
+    // Sort small keys, then move each triangle once (far to near; ties keep collection order).
+    keys_.resize(out->size());
+    for (size_t i = 0; i < out->size(); ++i) keys_[i] = {(*out)[i].depth, static_cast<uint32_t>(i)};
+    std::sort(keys_.begin(), keys_.end(), [](const auto& x, const auto& y) {
+        return x.first != y.first ? x.first > y.first : x.second < y.second;
+    });
+    sorted_.resize(out->size());
+    for (size_t i = 0; i < keys_.size(); ++i) sorted_[i] = (*out)[keys_[i].second];
+    out->swap(sorted_);
 }
 
 }  // namespace engine

@@ -64,7 +64,12 @@ private:
     Vec4 pixelRect_{0, 0, 1, 1};
     float near_ = 0.3f, far_ = 1000;
     bool ortho_ = false;
-    std::vector<Vec3> viewVerts_;  // scratch
+    std::vector<Vec3> viewVerts_;  // scratch, per vertex of the current mesh
+    std::vector<Vec2> screenVerts_;
+    std::vector<uint32_t> projectedAt_;  // stamp of the mesh pass that projected the vertex
+    uint32_t projectStamp_ = 0;
+    std::vector<std::pair<float, uint32_t>> keys_;
+    std::vector<ScreenTriangle> sorted_;
     // Capsules of a given (radius, height), millimetre keys.
     std::map<std::pair<int, int>, std::shared_ptr<Mesh>> capsules_;
     std::shared_ptr<Mesh> sphere_, cube_;

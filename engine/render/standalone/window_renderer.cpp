@@ -54,6 +54,9 @@ bool WindowRenderer::Open(const WindowConfig& config, std::string* error) {
         return false;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer_, &info);
+    LogInfo("window: ", SDL_GetCurrentVideoDriver(), " video, ", info.name ? info.name : "?", " renderer");
     if (TTF_WasInit() || TTF_Init() == 0)
         ttfReady_ = true;
     else

@@ -263,4 +263,46 @@ TEST_F(WindowScene, EscapeAndClosingTheWindowEndTheLoop) {
     }
 }
 
+// The game executable of this build, given this test's content in place of
+// the shipped one: its window run draws the scene, plays a scripted click on
+// the button and saves the last frame.
+TEST_F(WindowScene, GameExecutableOpensTheWindowAndTakesAScriptedClick) {
+    const std::string exe = std::string(HC_BINARY_DIR) + "/bin/handcaster";
+    if (!std::filesystem::exists(exe)) GTEST_SKIP() << "no game executable at " << exe;
+    REQUIRE_DISPLAY_OR_RERUN();
+    const std::string dir = testing::TempDir() + "window_exe_test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream script(dir + "/click.txt");
+        script << "# press and release the button\n10 down 540 200\n12 up 540 200\n";
+    }
+    const std::string shot = dir + "/shot.bmp";
+    const std::string cmd = "SDL_AUDIODRIVER=dummy '" + exe + "' --frames 30 --log warning --data-dir '" + dir +
+                            "/data' --content '" + HC_SOURCE_DIR + "/tests/engine/render_window/content' --input '" +
+                            dir + "/click.txt' --screenshot '" + shot + "' > '" + dir + "/log.txt' 2>&1";
+    const int rc = std::system(cmd.c_str());
+    ASSERT_EQ(rc, 0) << ReadText(dir + "/log.txt");
+
+    SDL_Surface* loaded = SDL_LoadBMP(shot.c_str());
+    ASSERT_NE(loaded, nullptr) << "no screenshot: " << SDL_GetError() << "\n" << ReadText(dir + "/log.txt");
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    const auto vp = engine::WindowViewport::Fit(1080, 1920, static_cast<float>(s->w), static_cast<float>(s->h));
+    auto at = [&](engine::Vec2 screen) {
+        const engine::Vec2 p = vp.ScreenToWindow(screen);
+        const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<int>(p.y) * s->pitch;
+        const uint32_t v = reinterpret_cast<const uint32_t*>(row)[static_cast<int>(p.x)];
+        return Rgb{static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+    };
+    const Rgb cube = at(kCube), button = at(kButton), sky = at(kBackground);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(Near(sky, kSky)) << sky;
+    EXPECT_TRUE(Near(button, {0, 255, 0}, 2)) << button;
+    EXPECT_GT(cube.b, 100) << "the click swapped the red cube for the blue one " << cube;
+    EXPECT_LT(cube.r, 30) << cube;
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
