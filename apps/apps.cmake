@@ -4,3 +4,13 @@ if(TARGET engine_window)
   target_link_libraries(handcaster PRIVATE engine_window)
   target_compile_definitions(handcaster PRIVATE HC_WINDOW_BUILD)
 endif()
+
+# The game reads the packed bundle at start: building the game builds it too.
+# tools/ (where the bundle target lives) is added after apps/, so look for it
+# once the whole project is read.
+function(hc_game_needs_bundle)
+  if(TARGET hc_bundle AND TARGET handcaster)
+    add_dependencies(handcaster hc_bundle)
+  endif()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hc_game_needs_bundle)
