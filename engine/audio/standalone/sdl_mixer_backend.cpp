@@ -46,12 +46,32 @@ void SdlMixerBackend::Close() {
     open_ = false;
 }
 
+void SdlMixerBackend::FreeChunk(Mix_Chunk* chunk) {
+    // The mixer thread may still be reading it: halt its channels first.
+    for (int ch = 0; ch < static_cast<int>(channelVoice_.size()); ++ch) {
+        if (Mix_GetChunk(ch) == chunk) {
+            Mix_HaltChannel(ch);
+            channelVoice_[ch] = 0;
+        }
+    }
+    Mix_FreeChunk(chunk);
+}
+
 Mix_Chunk* SdlMixerBackend::ChunkFor(const std::shared_ptr<AudioClip>& clip) {
     auto it = chunks_.find(clip.get());
     if (it != chunks_.end()) {
         if (it->second->clip.lock() == clip) return it->second->chunk;
-        Mix_FreeChunk(it->second->chunk);  // the old clip is gone: no source can still play it
+        FreeChunk(it->second->chunk);  // a new clip at a dead clip's address
         chunks_.erase(it);
+    }
+    // Chunks of clips nobody holds any more go (a clip is shared by every source playing it).
+    for (auto i = chunks_.begin(); i != chunks_.end();) {
+        if (i->second->clip.expired()) {
+            FreeChunk(i->second->chunk);
+            i = chunks_.erase(i);
+        } else {
+            ++i;
+        }
     }
     auto c = std::make_unique<Chunk>();
     c->clip = clip;

@@ -1,8 +1,9 @@
 // SdlMixerBackend: AudioBackend on SDL2_mixer, for the window build.
 //
 // Each voice is one mixer channel (32 are allocated; a voice that finds
-// none free is not played). Clips become Mix_Chunks once and are kept
-// while the backend lives: from the clip's original WAV bytes when it has
+// none free is not played). Clips become Mix_Chunks once, kept while the
+// clip lives (a dead clip's chunk goes, its voices halted, when the next
+// new clip is loaded): from the clip's original WAV bytes when it has
 // them (SDL converts them to the device format), otherwise from its float
 // samples through SDL_AudioCVT. Voice handles stay valid for Stop and
 // SetVolume until their channel is reused, after which they are ignored.
@@ -47,6 +48,7 @@ private:
         std::vector<uint8_t> pcm;  // owns the samples of a chunk made from raw PCM
     };
     Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip);
+    void FreeChunk(Mix_Chunk* chunk);
     int ChannelOf(Voice voice) const;
 
     bool open_ = false;

@@ -97,6 +97,17 @@ TEST_F(MixerBackend, LoopsUntilStoppedAndStaleHandlesAreIgnored) {
     EXPECT_FALSE(backend.IsPlaying(music));
 }
 
+TEST_F(MixerBackend, AClipLetGoWhilePlayingIsHaltedBeforeItsSamplesAreFreed) {
+    auto dropped = AudioClip::Silence("dropped", 5.0f);
+    const auto voice = backend.Start(dropped, Params(1));
+    ASSERT_TRUE(backend.IsPlaying(voice));
+    dropped.reset();  // nobody holds the clip any more
+    const auto next = backend.Start(AudioClip::Silence("next", 5.0f), Params(1));
+    EXPECT_FALSE(backend.IsPlaying(voice)) << "its chunk is gone, so its voice must be too";
+    EXPECT_TRUE(backend.IsPlaying(next));
+    SDL_Delay(50);  // the mixer thread runs over the remaining voice (sanitizer builds check its reads)
+}
+
 TEST_F(MixerBackend, RunsOutOfChannelsWithoutFailing) {
     auto clip = AudioClip::Silence("long", 5.0f);
     std::vector<AudioBackend::Voice> voices;
