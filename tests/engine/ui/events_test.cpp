@@ -249,6 +249,20 @@ TEST_F(UiTest, ListenersChangedDuringTheEventTakeEffectNextTime) {
     EXPECT_THAT(calls, ElementsAre("third", "second"));
     EXPECT_FALSE(ev.RemoveListener(first));
     EXPECT_TRUE(ev.RemoveListener(second));
+    // A listener removed by an earlier one in the same run still runs this time.
+    {
+        Button::ButtonClickedEvent e2;
+        std::vector<std::string> order;
+        int late = 0;
+        e2.AddListener([&] {
+            order.push_back("remover");
+            e2.RemoveListener(late);
+        });
+        late = e2.AddListener([&] { order.push_back("late"); });
+        e2.Invoke();
+        e2.Invoke();
+        EXPECT_THAT(order, ElementsAre("remover", "late", "remover"));
+    }
     // RemoveAllListeners while running: this run finishes, the next one is silent.
     ev.AddListener([&] {
         calls.push_back("clear");

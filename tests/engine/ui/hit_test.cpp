@@ -66,6 +66,16 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 {800, 960},
                 ""},
+        HitCase{"nested masks intersect",
+                [](UiTest& t, auto& o) {
+                    o["B"]->template AddComponent<Mask>();                                         // x 540..740
+                    auto& inner = t.ImageAt("Inner", &o["B"]->transform(), {150, 0}, {200, 200});  // x 690..890
+                    inner.gameObject().template AddComponent<RectMask2D>();
+                    inner.raycastTarget = false;
+                    t.ImageAt("Deep", &inner.transform(), {0, 0}, {200, 200});
+                },
+                {750, 960},
+                ""},
         HitCase{"child outside without a mask",
                 [](UiTest& t, auto& o) {
                     (void)o;
