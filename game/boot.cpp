@@ -12,10 +12,23 @@
 #include "engine/render/camera.h"
 #include "engine/ui/ui.h"
 #include "game/audio_manager.h"
+#include "game/enemy.h"
 #include "game/extend_fun.h"
 #include "game/game_manager.h"
+#include "game/game_over_ui.h"
 #include "game/game_set.h"
+#include "game/hand.h"
+#include "game/jiangli_host.h"
+#include "game/level.h"
+#include "game/level_bar.h"
+#include "game/manager_relay.h"
+#include "game/player.h"
 #include "game/screens.h"
+#include "game/shop.h"
+#include "game/switch_skill.h"
+#include "game/upgrade.h"
+#include "reward/widgets/jiangli.h"
+#include "reward/widgets/multiple_roller.h"
 #include "sdk/register.h"
 
 namespace game {
@@ -60,10 +73,26 @@ void RegisterGameTypes() {
     r.Register<GameFps>("GameFps");
     r.Register<Ad>("Ad");
     r.Register<Ad2>("Ad2");
+    r.Register<GameOverUI, UI>("GameOverUI");
+    r.Register<Level>("Level");
+    r.Register<MainCamera>("MainCamera");
+    r.Register<Player>("Player");
+    r.Register<Hand>("Hand");
+    r.Register<Enemy>("Enemy");
+    r.Register<LevelBar>("LevelBar");
+    r.Register<SkillUi>("SkillUi");
+    r.Register<SwitchSkill>("SwitchSkill");
+    r.Register<Upgrade>("Upgrade");
+    r.Register<Shop>("Shop");
+    r.Register<ManagerRelay>("ManagerRelay");
+    // The two reward widgets the game shows.
+    r.Register<reward::Jiangli>("Jiangli");
+    r.Register<reward::MultipleRoller>("MultipleRoller");
 }
 
 void Boot(engine::World& world) {
     RegisterGameTypes();
+    InstallJiangliHost();
     LoadTranslationsOnce();
     world.RegisterScene(0, [](engine::World& w) {
         std::string error;

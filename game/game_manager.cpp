@@ -2,12 +2,32 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/tween/shortcuts.h"
+#include "game/enemy.h"
+#include "game/extend_fun.h"
+#include "game/game_over_ui.h"
 #include "game/game_set.h"
+#include "game/hand.h"
+#include "game/level.h"
+#include "game/level_bar.h"
 #include "game/matter.h"
+#include "game/player.h"
 #include "game/screens.h"
+#include "game/shop.h"
+#include "game/switch_skill.h"
+#include "game/upgrade.h"
+#include "reward/widgets/jiangli.h"
 #include "sdk/sdk_manager.h"
 
 namespace game {
+
+namespace {
+
+void Show(engine::Ref<engine::Transform>& t, bool on) {
+    if (auto* p = t.get()) p->gameObject().SetActive(on);
+}
+
+}  // namespace
 
 void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
     t.Field("mainPageUI", &GameManager::mainPageUI)
@@ -17,11 +37,48 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
         .Field("gameOverUI", &GameManager::gameOverUI)
         .Field("BGM", &GameManager::BGM)
         .Field("CashLab", &GameManager::CashLab)
-        .Field("TopUINode", &GameManager::TopUINode);
+        .Field("TopUINode", &GameManager::TopUINode)
+        .Field("Maincamera", &GameManager::Maincamera)
+        .Field("BallTans", &GameManager::BallTans)
+        .Field("dropdown", &GameManager::dropdown)
+        .Field("PlayGameBool", &GameManager::PlayGameBool)
+        .Field("gameOverUi", &GameManager::gameOverUi)
+        .Field("switchSkill", &GameManager::switchSkill)
+        .Field("upgrade", &GameManager::upgrade)
+        .Field("ShopBtn", &GameManager::ShopBtn)
+        .Field("NoviceOne", &GameManager::NoviceOne)
+        .Field("NoviceTwo", &GameManager::NoviceTwo)
+        .Field("NoviceThree", &GameManager::NoviceThree)
+        .Field("ThreeImag", &GameManager::ThreeImag)
+        .Field("AllSkillUi", &GameManager::AllSkillUi)
+        .Field("levelBar", &GameManager::levelBar)
+        .Field("BloodIma", &GameManager::BloodIma)
+        .Field("jiangli", &GameManager::jiangli)
+        .Field("IsGameJIEBOol", &GameManager::IsGameJIEBOol)
+        .Field("PlayGameUi", &GameManager::PlayGameUi)
+        .Field("XGQUI", &GameManager::XGQUI);
     t.Method("StartGame", &GameManager::StartGame)
         .Method("HideAllUI", &GameManager::HideAllUI)
         .Method("SetBGMState", &GameManager::SetBGMState)
-        .Method("ShowToast", &GameManager::ShowToast);
+        .Method("ShowToast", &GameManager::ShowToast)
+        .Method("PlayGame", &GameManager::PlayGame)
+        .Method("ShopOpen", &GameManager::ShopOpen)
+        .Method("OpenXGQ", &GameManager::OpenXGQ)
+        .Method("CLoseXGQ", &GameManager::CLoseXGQ)
+        .Method("ADDLevel", &GameManager::ADDLevel)
+        .Method("JianLevel", &GameManager::JianLevel)
+        .Method("AddLevel", &GameManager::AddLevel)
+        .Method("HandID", &GameManager::HandID)
+        .Method("SwitchWeapon", &GameManager::SwitchWeapon)
+        .Method("KillWave", &GameManager::KillWave);
+}
+
+int GameManager::PlayedLevelIndex(int levelIndex, int count) {
+    if (count <= 0) return -1;
+    if (levelIndex < 0) return 0;
+    if (levelIndex < count) return levelIndex;
+    if (count <= 2) return count - 1;
+    return 2 + (levelIndex - 2) % (count - 2);
 }
 
 void GameManager::Awake() {
@@ -31,8 +88,75 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
+    GameSet& gs = GameSet::instance();
     if (auto* sdk = VLMSDKManager::Instance()) sdk->HideBanner();
     SetBGMState();
+    if (!gs.firstLoad) {
+        if (auto* pop = jiangli.get()) pop->ShowUI();
+    }
+    const UserData& data = gs.userData;
+    const int count = gs.matter ? static_cast<int>(gs.matter->AllLevelUrl.size()) : 0;
+    const int played = PlayedLevelIndex(data.LevelIndex, count);
+    engine::LogDebug("scene 0: first load ", gs.firstLoad, ", level index ", data.LevelIndex, " of ", count,
+                     " level paths, hand ", data.HandIndex);
+    if (played >= 0) {
+        const std::string& url = gs.matter->AllLevelUrl[played];
+        engine::LogDebug("scene 0: level template ", url);
+        if (engine::Transform* proto = gs.matter->GetTransformByUrl(url))
+            gameObject().world()->Instantiate(proto->gameObject(), engine::Vec3{0, 0, 0}, engine::Quat{1, 0, 0, 0});
+        else
+            engine::LogError("scene 0: no level template at '", url, "'");
+    } else {
+        engine::LogError("scene 0: the catalogue lists no level");
+    }
+    InitializationSkin();
+    InitializationSkill();
+}
+
+void GameManager::FixedUpdate() { CanUpDateCash(); }
+
+void GameManager::InitializationSkin() {
+    GameSet& gs = GameSet::instance();
+    UserData& data = gs.userData;
+    if (gs.matter) {
+        for (const SkinLevel& s : gs.matter->skinLevels) {
+            if (s.Level != data.LevelIndex) continue;
+            bool known = false;
+            for (const SkinStrData& d : data.AllSkinStrData) known = known || d.SkinID == s.ID;
+            if (!known) data.AllSkinStrData.push_back({s.ID, data.LevelIndex < 3});
+        }
+    }
+    gs.SaveUserData();
+}
+
+void GameManager::InitializationSkill() {
+    GameSet& gs = GameSet::instance();
+    UserData& data = gs.userData;
+    if (!gs.matter) {
+        gs.SaveUserData();
+        return;
+    }
+    for (const SkillLevel& s : gs.matter->skillLevels) {
+        if (s.Level != data.LevelIndex) continue;
+        bool known = false;
+        for (const SkillStrData& d : data.AllSkillStrData) known = known || d.SkillID == s.ID;
+        if (!known) data.AllSkillStrData.push_back({s.ID, data.LevelIndex < 2});
+    }
+    gs.SaveUserData();
+
+    SwitchSkill* carousel = switchSkill.get();
+    for (const SkillLevel& s : gs.matter->skillLevels) {
+        for (const SkillStrData& d : data.AllSkillStrData) {
+            if (d.SkillID != s.ID || !d.Unlocked) continue;
+            for (auto& ref : AllSkillUi) {
+                SkillUi* cell = ref.get();
+                if (!cell || cell->allAttackEvent != s.attackEvent) continue;
+                if (carousel) carousel->AllSkillUi.push_back(ref);
+                cell->gameObject().SetActive(true);
+                break;
+            }
+        }
+    }
 }
 
 void GameManager::ShowToast(const std::string& msg) {
@@ -62,6 +186,187 @@ void GameManager::SetBGMState() {
     } else {
         music->Stop();
     }
+}
+
+void GameManager::PlayGame() {
+    const int levelIndex = GameSet::instance().userData.LevelIndex;
+    if (auto* sdk = VLMSDKManager::Instance()) {
+        sdk->HideBanner();
+        sdk->LevelStart(levelIndex + 1);
+    }
+    CanSwitchWeapon = false;
+    if (Upgrade* up = upgrade.get()) {
+        if (auto* b = up->BloodBtn.get()) engine::DOLocalMoveY(*b, -1150, 0.2f);
+        if (auto* b = up->PowerBtn.get()) engine::DOLocalMoveY(*b, -1150, 0.2f);
+        engine::Ref<Upgrade> panel(up);
+        if (auto* b = up->CoinBtn.get()) {
+            engine::DOLocalMoveY(*b, -1150, 0.2f)->OnComplete([panel] {
+                if (Upgrade* p = panel.get()) p->gameObject().SetActive(false);
+            });
+        } else {
+            up->gameObject().SetActive(false);
+        }
+    }
+    if (auto* b = ShopBtn.get()) engine::DOLocalMoveX(*b, 1000, 0.2f);
+    if (SwitchSkill* carousel = switchSkill.get()) {
+        carousel->gameObject().SetActive(true);
+        engine::DOScale(carousel->transform(), 1.0f, 0.2f);
+    }
+    Show(PlayGameUi, false);
+
+    Level* lv = level.get();
+    LevelData* wave = lv ? lv->CurrentWave() : nullptr;
+    if (auto* cam = Maincamera.get(); cam && wave && wave->Pos) {
+        engine::Ref<GameManager> self(this);
+        engine::DOMove(*cam, wave->Pos->position(), 1.0f)->OnComplete([self] {
+            GameManager* gm = self.get();
+            if (!gm) return;
+            if (gm->CanPlay) gm->PlayGameBool = true;
+            Level* l = gm->level.get();
+            LevelData* w = l ? l->CurrentWave() : nullptr;
+            if (!w) return;
+            const bool standStill = GameSet::instance().userData.LevelIndex == 1;
+            for (auto& ref : w->AllEnemy) {
+                if (Enemy* e = ref.get(); e && !e->IsDead()) {
+                    e->IsWalk = true;
+                    if (standStill) e->IsAni = false;
+                }
+            }
+        });
+    }
+
+    if (levelIndex == 0) {
+        Show(NoviceOne, true);
+        if (Player* p = player.get())
+            if (Hand* h = p->hand.get()) h->RayBool = false;
+    }
+    if (levelIndex == 1) {
+        Show(NoviceThree, true);
+        Show(ThreeImag, true);
+        CanPlay = false;
+        PlayGameBool = false;
+    }
+}
+
+void GameManager::CanUpDateCash() {
+    CashIdle = false;
+    engine::Ref<GameManager> self(this);
+    const int cash = GameSet::instance().userData.Cash;
+    auto tween = engine::DOTweenInt([this] { return ShowCash; }, [this](const int& v) { ShowCash = v; }, cash, 0.1f,
+                                    engine::TweenTarget::Of(*this));
+    tween->OnUpdate([self] {
+        if (GameManager* gm = self.get())
+            if (auto* label = gm->CashLab.get()) label->text = std::to_string(gm->ShowCash);
+    });
+    tween->OnComplete([self] {
+        if (GameManager* gm = self.get()) {
+            gm->CashIdle = true;
+            gm->ShowCash = GameSet::instance().userData.Cash;
+        }
+    });
+}
+
+void GameManager::FlyObj(engine::Transform* what, int value, engine::Vec3 startPos, engine::Vec3 endPos,
+                         std::function<void()> call) {
+    const int count = std::min(value, 30);
+    if (count <= 0 || !what || !TopUINode) {
+        // Nothing flies: the caller's continuation must still run.
+        if (call) call();
+        return;
+    }
+    auto done = std::make_shared<std::function<void()>>(std::move(call));
+    engine::Ref<GameManager> self(this);
+    // Held for the whole flight: a template of the cache or a live object of the scene.
+    std::shared_ptr<const engine::GameObject> proto = what->gameObject().shared_from_this();
+    for (int i = 0; i < count; ++i) {
+        const bool last = i == count - 1;
+        ExtendFun::DelayDoFrame(this, i, [self, proto, startPos, endPos, last, done] {
+            GameManager* gm = self.get();
+            if (!gm || !gm->TopUINode || proto->IsDestroyed()) return;
+            engine::World* w = gm->gameObject().world();
+            engine::GameObject& coin = w->Instantiate(*proto, gm->TopUINode.get());
+            coin.transform().SetPosition(startPos);
+            const float dx = static_cast<float>(w->random().Range(-200, 200));
+            const float dy = static_cast<float>(w->random().Range(-200, 200));
+            engine::Ref<engine::GameObject> c(&coin);
+            engine::DOMove(coin.transform(), {startPos.x + dx, startPos.y + dy, 0}, 0.5f)
+                ->OnComplete([c, endPos, last, done] {
+                    engine::GameObject* g = c.get();
+                    if (!g) return;
+                    engine::DOMove(g->transform(), endPos, 1.0f)->OnComplete([c, last, done] {
+                        if (last && *done) (*done)();
+                        if (engine::GameObject* gg = c.get())
+                            if (auto* ww = gg->world()) ww->Destroy(*gg);
+                    });
+                });
+        });
+    }
+}
+
+void GameManager::CleanNode(engine::Transform& node) {
+    for (engine::Transform* child : node.children())
+        if (auto* w = child->gameObject().world()) w->Destroy(child->gameObject());
+}
+
+void GameManager::ShopOpen() {
+    if (Shop* s = shop.get()) s->Open();
+}
+
+void GameManager::OpenXGQ() { Show(XGQUI, true); }
+void GameManager::CLoseXGQ() { Show(XGQUI, false); }
+
+void GameManager::SaveAndReload() {
+    GameSet::instance().SaveUserData();
+    if (auto* w = gameObject().world()) w->LoadScene(0);
+}
+
+void GameManager::ADDLevel() {
+    UserData& data = GameSet::instance().userData;
+    if (data.LevelIndex > 199) return;
+    data.LevelIndex += 1;
+    LevelBar::StepBarValue(data, +1);
+    SaveAndReload();
+}
+
+void GameManager::JianLevel() {
+    UserData& data = GameSet::instance().userData;
+    if (data.LevelIndex < 1) return;
+    data.LevelIndex -= 1;
+    LevelBar::StepBarValue(data, -1);
+    SaveAndReload();
+}
+
+void GameManager::AddLevel() {
+    UserData& data = GameSet::instance().userData;
+    if (data.LevelIndex < INT32_MAX) data.LevelIndex += 1;
+    SaveAndReload();
+}
+
+void GameManager::HandID(int a) {
+    GameSet::instance().userData.HandIndex = a;
+    GameSet::instance().SaveUserData();
+}
+
+void GameManager::SwitchWeapon() {
+    if (!CanSwitchWeapon) return;
+    Player* p = player.get();
+    engine::Dropdown* d = dropdown.get();
+    if (!p || !d) return;
+    static constexpr AllAttackEvent kByOption[] = {AllAttackEvent::ElectricAt,  AllAttackEvent::FlameAt,
+                                                   AllAttackEvent::HurricaneAt, AllAttackEvent::MagnetAt,
+                                                   AllAttackEvent::RockAt,      AllAttackEvent::Sherbet};
+    const int option = d->value();
+    if (option < 0 || option >= 6) return;
+    p->AtTag = kByOption[option];
+}
+
+void GameManager::KillWave() {
+    Level* lv = level.get();
+    LevelData* wave = lv ? lv->CurrentWave() : nullptr;
+    if (!wave) return;
+    std::vector<engine::Ref<Enemy>> living = wave->AllEnemy;  // Death edits the list
+    for (auto& ref : living)
+        if (Enemy* e = ref.get(); e && !e->IsDestroyed()) e->Death();
 }
 
 }  // namespace game

@@ -2,22 +2,43 @@
 //
 // Its creation hook registers it as GameSet::gameManager and runs the
 // start-up configuration (GameSet::SetGameConfig), before any start hook of
-// the scene loads an asset. This is the screen-facing core of the
-// controller: the five screens, the music, toasts and the start of play;
-// the level, waves, carousel, cash count and debug controls hang on it as
-// further fields and operations.
+// the scene loads an asset. Its start hook asks the skill-progress pop-up
+// to show itself (every load but the first of the process), builds the
+// current level from its template and hands out the skins and skills the
+// level offers. PlayGame starts the level; the cash label follows the
+// balance; FlyObj runs the result screen's coin flight; the debug panel
+// changes the level and the element.
+//
+// Levels: LevelIndex 0 and 1 play the first two templates; from 2 on the
+// played template cycles over the templates from index 2 (PlayedLevelIndex),
+// so a won last level never leaves the list. A negative index plays level 0.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
+
+namespace reward {
+class Jiangli;
+}
 
 namespace game {
 
 class UI;
+class Player;
+class Level;
+class GameOverUI;
+class Shop;
+class SwitchSkill;
+class SkillUi;
+class Upgrade;
+class LevelBar;
 
 class GameManager : public engine::Behaviour {
 public:
@@ -25,9 +46,39 @@ public:
     engine::Ref<engine::AudioSource> BGM;
     engine::Ref<engine::Text> CashLab;
     engine::Ref<engine::Transform> TopUINode;  // parent of toasts and flying coins
+    int32_t AllKillNm = 0;                     // enemies killed in this scene
+    engine::Ref<engine::Transform> Maincamera;
+    engine::Ref<Player> player;  // set by the player's start hook
+    engine::Ref<Level> level;    // set by the level's start hook
+    engine::Ref<engine::Transform> BallTans;
+    engine::Ref<engine::Dropdown> dropdown;
+    bool PlayGameBool = false;  // play is running
+    engine::Ref<GameOverUI> gameOverUi;
+    engine::Ref<Shop> shop;
+    engine::Ref<SwitchSkill> switchSkill;
+    engine::Ref<Upgrade> upgrade;
+    engine::Ref<engine::Transform> ShopBtn;
+    engine::Ref<engine::Transform> NoviceOne, NoviceTwo, NoviceThree, ThreeImag;
+    std::vector<engine::Ref<SkillUi>> AllSkillUi;
+    engine::Ref<LevelBar> levelBar;
+    engine::Ref<engine::Transform> BloodIma;
+    engine::Ref<reward::Jiangli> jiangli;
+    bool IsGameJIEBOol = false;  // the level has ended
+    int32_t ShowCash = 0;
+    bool CashIdle = true;
+    engine::Ref<engine::Transform> PlayGameUi;
+    bool CanSwitchWeapon = true;
+    bool CanPlay = true;
+    engine::Ref<engine::Transform> XGQUI;  // the debug panel
 
-    GameManager() { hooks = 0; }
+    GameManager() { hooks = kFixedUpdate; }
     GameManager(const GameManager&) = default;
+
+    // The template index played at `levelIndex` with `count` level templates
+    // (-1 when there are none).
+    static int PlayedLevelIndex(int levelIndex, int count);
+    // Play is running and the level has not ended (the weapon's gate).
+    bool Playing() const { return PlayGameBool && !IsGameJIEBOol; }
 
     // A toast panel under TopUINode showing `msg`; nothing (logged once by
     // the resource cache) when the toast template is missing.
@@ -36,12 +87,38 @@ public:
     void HideAllUI();
     // Music on exactly while sound is on (scene start, the sound switch).
     void SetBGMState();
+    void PlayGame();
+    void CanUpDateCash();
+    // Up to 30 coins of template `what` fly from startPos to endPos, one a
+    // frame, 1.5 s each; `call` runs when the last lands, or at once when
+    // there is no coin to fly (value <= 0 or no template).
+    void FlyObj(engine::Transform* what, int value, engine::Vec3 startPos, engine::Vec3 endPos,
+                std::function<void()> call);
+    void InitializationSkin();
+    void InitializationSkill();
+    void CleanNode(engine::Transform& node);
+
+    // Controls of the scene.
+    void ShopOpen();
+    void OpenXGQ();
+    void CLoseXGQ();
+    void ADDLevel();
+    void JianLevel();
+    void AddLevel();
+    void HandID(int a);
+    void SwitchWeapon();
+    // Debug: kills every living enemy of the current wave (until the weapon can).
+    void KillWave();
 
     static void Describe(engine::TypeBuilder<GameManager>& t);
 
 protected:
     void Awake() override;
     void Start() override;
+    void FixedUpdate() override;
+
+private:
+    void SaveAndReload();
 };
 
 }  // namespace game
