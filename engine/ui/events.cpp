@@ -181,6 +181,12 @@ void EventSystem::Process() {
         Release(pos);
     }
     if (pressed) {
+        // A new press while the last one never saw its release (the system was
+        // off at the time): end the old one first, without a click.
+        if (pressActive_) {
+            e.eligibleForClick = false;
+            Release(pos);
+        }
         Press(pos);
         if (!held) {
             // Down and up in one frame: a tap at this position.

@@ -101,6 +101,27 @@ TEST_F(UiTest, ClickNeedsDownAndUpOnTheSameObject) {
     EXPECT_EQ(clicksB, 2);
 }
 
+TEST_F(UiTest, APressWhoseReleaseWasMissedEndsWithoutAClick) {
+    auto& btn = ButtonAt("Btn", nullptr, {0, 0}, {200, 200});
+    int clicks = 0;
+    btn.onClick.AddListener([&] { ++clicks; });
+    EventSystem& es = EventSystem::For(*world);
+    Down({540, 960});
+    world->Step();
+    es.SetEnabled(false);
+    Up({540, 960});
+    world->Step();
+    es.SetEnabled(true);
+    EXPECT_TRUE(btn.isPointerDown());
+    Down({540, 960});
+    world->Step();
+    EXPECT_EQ(clicks, 0);
+    Up({540, 960});
+    world->Step();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(btn.isPointerDown());
+}
+
 TEST_F(UiTest, NonInteractableButtonsAndGroupsDoNotClick) {
     auto& panel = Rect("Panel", nullptr, {0, 0}, {600, 600});
     auto& group = panel.gameObject().AddComponent<CanvasGroup>();
