@@ -1,0 +1,272 @@
+#include "game/switch_skill.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/tween/shortcuts.h"
+#include "engine/ui/events.h"
+#include "game/extend_fun.h"
+#include "game/game_manager.h"
+#include "game/game_set.h"
+#include "game/hand.h"
+#include "game/matter.h"
+#include "game/player.h"
+
+namespace game {
+
+namespace {
+
+GameManager* Manager() {
+    GameManager* gm = GameSet::instance().gameManager.get();
+    return gm && !gm->IsDestroyed() ? gm : nullptr;
+}
+
+Player* ScenePlayer() {
+    GameManager* gm = Manager();
+    Player* p = gm ? gm->player.get() : nullptr;
+    return p && !p->IsDestroyed() ? p : nullptr;
+}
+
+Hand* PlayerHand() {
+    Player* p = ScenePlayer();
+    Hand* h = p ? p->hand.get() : nullptr;
+    return h && !h->IsDestroyed() ? h : nullptr;
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
+    if (auto* o = g.get()) o->SetActive(on);
+}
+
+void HideTransform(const engine::Ref<engine::Transform>& t) {
+    if (auto* o = t.get()) o->gameObject().SetActive(false);
+}
+
+constexpr float kHandBackZ = -1.5f;
+constexpr float kHandSwapTime = 0.5f;
+
+void BringInModel(const engine::Ref<Player>& playerRef, const SkinData& model) {
+    Player* player = playerRef.get();
+    GameSet& gs = GameSet::instance();
+    if (!player || player->IsDestroyed() || !gs.matter) return;
+    engine::Transform* proto = gs.matter->GetTransformByUrl(model.SkinObjUrl);
+    if (!proto) return;
+    DestroyChildren(player->transform());
+    engine::GameObject& copy = player->gameObject().world()->Instantiate(proto->gameObject(), &player->transform());
+    copy.transform().SetLocalPosition({0, 0, kHandBackZ});
+    copy.transform().SetLocalRotation(engine::Quat{1, 0, 0, 0});
+    engine::DOLocalMoveZ(copy.transform(), 0, kHandSwapTime);
+}
+
+}  // namespace
+
+// ---- shared helpers ----
+
+int SelectedSkinIndex() {
+    GameSet& gs = GameSet::instance();
+    if (!gs.matter || gs.matter->AllSkin.empty()) return -1;
+    const int i = gs.userData.HandIndex;
+    return i >= 0 && i < static_cast<int>(gs.matter->AllSkin.size()) ? i : 0;
+}
+
+const SkinData* FindSkinModel(int skinIndex, AllAttackEvent element) {
+    GameSet& gs = GameSet::instance();
+    if (!gs.matter || skinIndex < 0 || skinIndex >= static_cast<int>(gs.matter->AllSkin.size())) return nullptr;
+    for (const SkinData& s : gs.matter->AllSkin[skinIndex].AllSkin)
+        if (s.attackEvent == element) return &s;
+    return nullptr;
+}
+
+void DestroyChildren(engine::Transform& t) {
+    // Copied first: destruction is deferred, but be safe against a changing list.
+    std::vector<engine::Transform*> children = t.children();
+    for (engine::Transform* c : children)
+        if (c && !c->gameObject().IsDestroyed()) engine::Destroy(c->gameObject());
+}
+
+void SwapHandModel(Player& player, const SkinData& modelIn) {
+    SkinData model = modelIn;  // the catalogue may be replaced before the swap ends
+    engine::Ref<Player> playerRef(&player);
+    Hand* hand = player.hand.get();
+    if (hand && !hand->IsDestroyed() && hand->HasOwner()) {
+        engine::DOLocalMoveZ(hand->transform(), kHandBackZ, kHandSwapTime)->OnComplete([playerRef, model] {
+            BringInModel(playerRef, model);
+        });
+    } else {
+        ExtendFun::DelayDoSecond(&player, kHandSwapTime, [playerRef, model] { BringInModel(playerRef, model); });
+    }
+}
+
+// ---- SkillUi ----
+
+void SkillUi::Start() {
+    if (!placed_) x = transform().localPosition().x;
+}
+
+void SkillUi::PlaceAt(float targetX) {
+    x = targetX;
+    placed_ = true;
+    if (move_) move_->Kill();
+    move_.reset();
+    engine::Vec3 p = transform().localPosition();
+    transform().SetLocalPosition({targetX, p.y, p.z});
+    const float s = Centred(targetX) ? 1.0f : kSmallScale;
+    transform().SetLocalScale({s, s, s});
+    SetActive(Mask, !Centred(targetX));
+}
+
+void SkillUi::ScaleEvent(float Pos) {
+    if (!Centred(Pos)) {
+        engine::DOScale(transform(), kSmallScale, kScaleTime);
+        SetActive(Mask, true);
+        return;
+    }
+    engine::DOScale(transform(), 1.0f, kScaleTime);
+    Player* player = ScenePlayer();
+    if (player) {
+        player->AtTag = allAttackEvent;
+        if (Hand* hand = PlayerHand()) hand->gameObject().SendMessage("InstantiaAtEff");
+    }
+    SetActive(Mask, false);
+    if (!player) return;
+    const SkinData* model = FindSkinModel(SelectedSkinIndex(), allAttackEvent);
+    if (!model) return;
+    SwapHandModel(*player, *model);
+}
+
+// ---- SwitchSkill ----
+
+std::vector<SkillUi*> SwitchSkill::Cells() const {
+    std::vector<SkillUi*> out;
+    out.reserve(AllSkillUi.size());
+    for (const auto& r : AllSkillUi)
+        if (SkillUi* c = r.get(); c && !c->IsDestroyed()) out.push_back(c);
+    return out;
+}
+
+void SwitchSkill::Start() {
+    if (Cells().empty())
+        insPending_ = true;  // the scene start fills the list later this frame
+    else
+        Ins();
+}
+
+void SwitchSkill::Ins() {
+    insPending_ = false;
+    const std::vector<SkillUi*> cells = Cells();
+    if (cells.empty()) return;
+    Player* player = ScenePlayer();
+    homeIndex = 0;
+    currentIndex = 0;
+    bool homeFound = false, currentFound = false;
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i) {
+        if (cells[i]->allAttackEvent == AllAttackEvent::FlameAt) {
+            homeIndex = i;
+            homeFound = true;
+        }
+        if (player && cells[i]->allAttackEvent == player->AtTag) {
+            currentIndex = i;
+            currentFound = true;
+        }
+    }
+    if (!homeFound) engine::LogWarning("carousel: no FlameAt cell; the first cell is home");
+    // The row comes from list order, whatever the scene layout, so every
+    // slide moves exactly one unlocked element.
+    for (int i = 0; i < static_cast<int>(cells.size()); ++i)
+        cells[i]->PlaceAt(static_cast<float>(i - homeIndex) * kSlideStep);
+    if (!currentFound) {
+        // The player's element has no cell (a record from another catalogue):
+        // play the home element rather than one the carousel cannot show.
+        currentIndex = homeIndex;
+        cells[homeIndex]->ScaleEvent(cells[homeIndex]->x);
+        return;
+    }
+    engine::Ref<SwitchSkill> self(this);
+    if (currentIndex < homeIndex) {
+        for (int k = 0; k < homeIndex - currentIndex; ++k)
+            ExtendFun::DelayDoSecond(this, kInsDelay, [self] {
+                if (auto* s = self.get()) s->LeftBtn();
+            });
+    } else {
+        for (int k = 0; k < currentIndex - homeIndex; ++k)
+            ExtendFun::DelayDoSecond(this, kInsDelay, [self] {
+                if (auto* s = self.get()) s->RightBtn();
+            });
+    }
+}
+
+void SwitchSkill::LeftBtn() {
+    GameManager* gm = Manager();
+    if (gm && GameSet::instance().userData.LevelIndex == 1) {
+        HideTransform(gm->NoviceThree);
+        HideTransform(gm->ThreeImag);
+        gm->PlayGameBool = true;
+    }
+    Slide(kSlideStep);
+}
+
+void SwitchSkill::RightBtn() { Slide(-kSlideStep); }
+
+void SwitchSkill::Slide(float d) {
+    slideIndex = 0;
+    if (Hand* hand = PlayerHand()) hand->BallBool = false;
+    for (SkillUi* cell : Cells()) {
+        if (cell->move_) cell->move_->Kill();
+        engine::Transform& t = cell->transform();
+        const engine::Vec3 p = t.localPosition();
+        t.SetLocalPosition({cell->x, p.y, p.z});
+        cell->move_ = engine::DOLocalMoveX(t, cell->x + d, kSlideTime);
+        cell->move_->OnComplete([] {
+            if (Hand* hand = PlayerHand()) hand->BallBool = true;
+        });
+        cell->x += d;
+        cell->placed_ = true;
+        cell->ScaleEvent(cell->x);
+        ++slideIndex;
+    }
+}
+
+void SwitchSkill::Update() {
+    if (insPending_ && !Cells().empty()) Ins();
+    const std::vector<SkillUi*> cells = Cells();
+    if (!cells.empty()) {
+        canSlideLeft = !SkillUi::Centred(cells.front()->x);
+        SetActive(LeftObj, canSlideLeft);
+        canSlideRight = !SkillUi::Centred(cells.back()->x);
+        SetActive(RightObj, canSlideRight);
+    }
+
+    const bool pressed = engine::Input::GetMouseButtonDown(0);
+    const bool touchBegan =
+        engine::Input::touchCount() > 0 && engine::Input::GetTouch(0).phase == engine::TouchPhase::Began;
+    if (pressed || touchBegan) {
+        const engine::PlatformKind pk = engine::Input::platform();
+        const bool touch = pk == engine::PlatformKind::Android || pk == engine::PlatformKind::IPhone;
+        int pointerId = -1;
+        if (touch && engine::Input::touchCount() > 0) pointerId = engine::Input::GetTouch(0).fingerId;
+        engine::EventSystem* es = engine::EventSystem::current();
+        if (es && es->IsPointerOverGameObject(pointerId)) pressOverUi = true;
+    }
+    const engine::Vec3 mp = engine::Input::mousePosition();
+    if (pressed) pressPosition = {mp.x, mp.y};
+    if (engine::Input::GetMouseButtonUp(0)) {
+        releasePosition = {mp.x, mp.y};
+        swipeDelta = releasePosition - pressPosition;
+        if (pressOverUi) DoMatch(swipeDelta);
+    }
+}
+
+void SwitchSkill::DoMatch(engine::Vec2) {
+    if (GameManager* gm = Manager(); gm && gm->IsGameJIEBOol) return;
+    if (std::fabs(swipeDelta.x) > std::fabs(swipeDelta.y)) {
+        if (swipeDelta.x > 0) {
+            if (canSlideLeft) LeftBtn();
+        } else if (canSlideRight) {
+            RightBtn();
+        }
+    }
+    pressOverUi = false;
+}
+
+}  // namespace game

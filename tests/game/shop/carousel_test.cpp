@@ -1,0 +1,221 @@
+// The weapon carousel: slides by arrow and by swipe, the element and hand
+// model that follow the centred cell, and the start-up centring.
+#include <gtest/gtest.h>
+
+#include "game/shop/shop_support.h"
+#include "game/switch_skill.h"
+
+namespace gametest {
+namespace {
+
+using game::AllAttackEvent;
+using E = AllAttackEvent;
+
+class Carousel : public ShopSuite {
+protected:
+    // Our carousel template with the cells of `elements`, in that order, and
+    // the player on `playerTag`; 0.6 s later the start-up slides are done.
+    game::SwitchSkill& Make(const std::vector<E>& elements, E playerTag,
+                            const std::function<void(game::UserData&)>& prepare = {}) {
+        StartGame(prepare);
+        ThePlayer().AtTag = playerTag;
+        engine::GameObject& go = Place("ui/switch_skill.json", false);
+        auto* carousel = go.GetComponent<game::SwitchSkill>();
+        carousel->AllSkillUi.clear();
+        for (E e : elements)
+            for (auto* cell : go.GetComponentsInChildren<game::SkillUi>(true))
+                if (cell->allAttackEvent == e) {
+                    cell->gameObject().SetActive(true);
+                    carousel->AllSkillUi.emplace_back(cell);
+                }
+        go.transform().SetLocalScale({1, 1, 1});
+        go.SetActive(true);
+        StepSeconds(0.6);
+        return *carousel;
+    }
+
+    static std::vector<float> Xs(const game::SwitchSkill& s) {
+        std::vector<float> out;
+        for (auto& c : s.AllSkillUi) out.push_back(c->x);
+        return out;
+    }
+    static std::vector<float> LocalXs(const game::SwitchSkill& s) {
+        std::vector<float> out;
+        for (auto& c : s.AllSkillUi) out.push_back(c->transform().localPosition().x);
+        return out;
+    }
+};
+
+TEST_F(Carousel, SlideTable) {
+    struct Case {
+        const char* name;
+        std::vector<E> cells;
+        E start;
+        std::string presses;  // L: left arrow, R: right arrow, each 0.5 s apart ('r': within the slide)
+        std::vector<float> xs;
+        bool left, right;
+        E element;
+    } cases[] = {
+        {"one cell: no arrows", {E::FlameAt}, E::FlameAt, "", {0}, false, false, E::FlameAt},
+        {"right once",
+         {E::FlameAt, E::ElectricAt, E::Sherbet},
+         E::FlameAt,
+         "R",
+         {-280, 0, 280},
+         true,
+         true,
+         E::ElectricAt},
+        {"right to the end",
+         {E::FlameAt, E::ElectricAt, E::Sherbet},
+         E::FlameAt,
+         "RR",
+         {-560, -280, 0},
+         true,
+         false,
+         E::Sherbet},
+        {"back again",
+         {E::FlameAt, E::ElectricAt, E::Sherbet},
+         E::FlameAt,
+         "RL",
+         {0, 280, 560},
+         false,
+         true,
+         E::FlameAt},
+        {"two slides inside 0.3 s",
+         {E::FlameAt, E::ElectricAt, E::Sherbet},
+         E::FlameAt,
+         "rR",
+         {-560, -280, 0},
+         true,
+         false,
+         E::Sherbet},
+        {"saved element centred at start",
+         {E::FlameAt, E::ElectricAt, E::Sherbet},
+         E::Sherbet,
+         "",
+         {-560, -280, 0},
+         true,
+         false,
+         E::Sherbet},
+        {"saved element left of home",
+         {E::ElectricAt, E::Sherbet, E::MagnetAt, E::FlameAt},
+         E::ElectricAt,
+         "",
+         {0, 280, 560, 840},
+         false,
+         true,
+         E::ElectricAt},
+        {"gaps in the unlocked list still slide one cell",
+         {E::FlameAt, E::MagnetAt, E::RockAt},
+         E::FlameAt,
+         "R",
+         {-280, 0, 280},
+         true,
+         true,
+         E::MagnetAt},
+        {"saved element without a cell falls back to FlameAt",
+         {E::FlameAt, E::ElectricAt},
+         E::RockAt,
+         "",
+         {0, 280},
+         false,
+         true,
+         E::FlameAt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::SwitchSkill& s = Make(c.cells, c.start);
+        for (char p : c.presses) {
+            if (p == 'L') s.LeftBtn();
+            if (p == 'R' || p == 'r') s.RightBtn();
+            StepSeconds(p == 'r' ? 0.1 : 0.5);
+        }
+        Step();
+        EXPECT_EQ(Xs(s), c.xs);
+        EXPECT_EQ(LocalXs(s), c.xs) << "the slide tweens end on the targets";
+        EXPECT_EQ(s.LeftObj->activeSelf(), c.left);
+        EXPECT_EQ(s.RightObj->activeSelf(), c.right);
+        EXPECT_EQ(ThePlayer().AtTag, c.element);
+        for (auto& cell : s.AllSkillUi) {
+            const bool centred = cell->x == 0;
+            EXPECT_EQ(cell->Mask->activeSelf(), !centred);
+            EXPECT_FLOAT_EQ(cell->transform().localScale().x, centred ? 1.0f : 0.7f);
+        }
+        EXPECT_EQ(Set().userData.SaveAtTag, E::FlameAt) << "the carousel never saves the element";
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Carousel, CentredCellSwapsTheModelHalfASecondLater) {
+    game::SwitchSkill& s = Make({E::FlameAt, E::ElectricAt}, E::FlameAt);
+    ASSERT_TRUE(PlayerHolds(0, E::FlameAt));
+    s.RightBtn();
+    StepSeconds(0.45);
+    EXPECT_TRUE(PlayerHolds(0, E::FlameAt)) << "the old hand is still backing off";
+    StepSeconds(0.1);
+    Step();
+    EXPECT_TRUE(PlayerHolds(0, E::ElectricAt));
+    StepSeconds(0.6);
+    ASSERT_EQ(Models().size(), 1u);
+    EXPECT_NEAR(Models()[0]->transform().localPosition().z, 0, 1e-4) << "the new hand moved in";
+}
+
+TEST_F(Carousel, SelectedSkinOutOfRangeReadsAsTheFirst) {
+    game::SwitchSkill& s = Make({E::FlameAt, E::ElectricAt}, E::FlameAt, [](auto& d) { d.HandIndex = 99; });
+    s.RightBtn();
+    StepSeconds(1.2);
+    EXPECT_TRUE(PlayerHolds(0, E::ElectricAt));
+}
+
+TEST_F(Carousel, SwipeTable) {
+    const engine::Vec2 overCarousel{540, 260};  // the carousel's row, screen pixels
+    const engine::Vec2 overScene{540, 1500};
+    struct Case {
+        const char* name;
+        engine::Vec2 press;
+        engine::Vec2 delta;
+        bool levelEnded;
+        E element;
+        bool pressOverUiAfter;
+    } cases[] = {
+        {"swipe right over the UI: left slide", overCarousel, {160, 10}, false, E::FlameAt, false},
+        {"swipe left over the UI: right slide", overCarousel, {-160, 10}, false, E::Sherbet, false},
+        {"a short swipe counts", overCarousel, {-3, 1}, false, E::Sherbet, false},
+        {"vertical swipe", overCarousel, {10, 160}, false, E::ElectricAt, false},
+        {"diagonal |dx| = |dy| clears the press", overCarousel, {100, 100}, false, E::ElectricAt, false},
+        {"a press without movement", overCarousel, {0, 0}, false, E::ElectricAt, false},
+        {"over the scene it belongs to the weapon", overScene, {-160, 10}, false, E::ElectricAt, false},
+        {"level ended: no switch, the press stays", overCarousel, {-160, 10}, true, E::ElectricAt, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::SwitchSkill& s = Make({E::FlameAt, E::ElectricAt, E::Sherbet}, E::ElectricAt);
+        ASSERT_EQ(ThePlayer().AtTag, E::ElectricAt);
+        Manager().IsGameJIEBOol = c.levelEnded;
+        engine::Input::FeedPointerDown(c.press);
+        Step();
+        engine::Input::FeedPointerUp(c.press + c.delta);
+        Step();
+        StepSeconds(0.4);
+        EXPECT_EQ(ThePlayer().AtTag, c.element);
+        EXPECT_EQ(s.pressOverUiNow(), c.pressOverUiAfter);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(Carousel, LeftArrowStartsPlayOnTheSecondLevel) {
+    game::SwitchSkill& s = Make({E::ElectricAt, E::FlameAt}, E::FlameAt, [](auto& d) { d.LevelIndex = 1; });
+    Manager().PlayGameBool = false;
+    ASSERT_TRUE(s.LeftObj->activeSelf());
+    s.LeftBtn();
+    EXPECT_TRUE(Manager().PlayGameBool);
+    for (auto* hint : {Manager().NoviceThree.get(), Manager().ThreeImag.get()})
+        if (hint) {
+            EXPECT_FALSE(hint->gameObject().activeSelf());
+        }
+}
+
+}  // namespace
+}  // namespace gametest
