@@ -23,7 +23,7 @@ const char* kTsv =
     "only_cn\t\xE4\xB8\xAD\t\n"
     "two_lines\ta\\nb\tone\\ntwo\\ttab\n";
 
-class Loc : public ::testing::Test {
+class LocalizationTables : public ::testing::Test {
 protected:
     void SetUp() override {
         unsetenv(Localization::kLanguageEnv);
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(Loc, LookupInCurrentLanguageWithFallbackAndMissing) {
+TEST_F(LocalizationTables, LookupInCurrentLanguageWithFallbackAndMissing) {
     std::string err;
     ASSERT_TRUE(Localization::Load(kTsv, Localization::Format::Auto, &err)) << err;
     EXPECT_EQ(Localization::Languages(), (std::vector<std::string>{"Chinese", "English"}));
@@ -55,7 +55,7 @@ TEST_F(Loc, LookupInCurrentLanguageWithFallbackAndMissing) {
     EXPECT_EQ(Localization::CurrentLanguage(), "English");
 }
 
-TEST_F(Loc, JsonTablesMergeAndOverride) {
+TEST_F(LocalizationTables, JsonTablesMergeAndOverride) {
     ASSERT_TRUE(Localization::Load(kTsv));
     std::string err;
     ASSERT_TRUE(Localization::Load(R"({"languages": ["English", "French"],
@@ -73,7 +73,7 @@ TEST_F(Loc, JsonTablesMergeAndOverride) {
     EXPECT_EQ(Localization::Get("lan"), "EN");
 }
 
-TEST_F(Loc, MalformedTablesAreRefusedWhole) {
+TEST_F(LocalizationTables, MalformedTablesAreRefusedWhole) {
     ASSERT_TRUE(Localization::Load(kTsv));
     struct Case {
         const char* text;
@@ -93,7 +93,7 @@ TEST_F(Loc, MalformedTablesAreRefusedWhole) {
     EXPECT_EQ(Localization::Languages().size(), 2u);
 }
 
-TEST_F(Loc, EnvironmentChoosesTheStartLanguageWhenKnown) {
+TEST_F(LocalizationTables, EnvironmentChoosesTheStartLanguageWhenKnown) {
     ASSERT_TRUE(Localization::Load(kTsv));
     setenv(Localization::kLanguageEnv, "English", 1);
     EXPECT_EQ(Localization::Get("start"), "Start");
@@ -104,7 +104,7 @@ TEST_F(Loc, EnvironmentChoosesTheStartLanguageWhenKnown) {
     EXPECT_EQ(Localization::CurrentLanguage(), "Chinese");
 }
 
-TEST_F(Loc, LoadsFromResourcesAndRelabelsTextsOnLanguageChange) {
+TEST_F(LocalizationTables, LoadsFromResourcesAndRelabelsTextsOnLanguageChange) {
     namespace fs = std::filesystem;
     fs::path dir = fs::temp_directory_path() / ("hc_i18n_" + std::to_string(::getpid()));
     fs::create_directories(dir / "i18n");
