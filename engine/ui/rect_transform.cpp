@@ -143,6 +143,7 @@ void RectTransform::SyncIn(const Rect& parentRect) const {
         else if (!anchoredPending_ && lp != Vec2(0, 0))
             anchored_ = lp - ref;
         synced_ = true;
+        copied_ = false;
     } else if (parent != lastParent_) {
         anchored_ = lp - ref;  // re-parented: the Transform says where it is
     } else if (lp != lastLocal_) {

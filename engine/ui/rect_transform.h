@@ -135,7 +135,7 @@ private:
     mutable const Transform* lastParent_ = nullptr;
     // A copy (Instantiate) keeps anchoredPosition under its new parent unless
     // its position was set after the copy (Instantiate with a position).
-    bool copied_ = false;
+    mutable bool copied_ = false;
     Vec2 copyLocal_{0, 0};
     // Offsets from content, applied once every field of the node is read.
     mutable std::optional<Vec2> contentOffsetMin_, contentOffsetMax_;
