@@ -278,9 +278,11 @@ TEST_F(WindowScene, GameExecutableOpensTheWindowAndTakesAScriptedClick) {
         script << "# press and release the button\n10 down 540 200\n12 up 540 200\n";
     }
     const std::string shot = dir + "/shot.bmp";
-    const std::string cmd = "SDL_AUDIODRIVER=dummy '" + exe + "' --frames 30 --log warning --data-dir '" + dir +
-                            "/data' --content '" + HC_SOURCE_DIR + "/tests/engine/render_window/content' --input '" +
-                            dir + "/click.txt' --screenshot '" + shot + "' > '" + dir + "/log.txt' 2>&1";
+    // SDL's D-Bus and GL driver caches read as leaks in sanitizer builds.
+    const std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy '" + exe +
+                            "' --frames 30 --log warning --data-dir '" + dir + "/data' --content '" + HC_SOURCE_DIR +
+                            "/tests/engine/render_window/content' --input '" + dir + "/click.txt' --screenshot '" +
+                            shot + "' > '" + dir + "/log.txt' 2>&1";
     const int rc = std::system(cmd.c_str());
     ASSERT_EQ(rc, 0) << ReadText(dir + "/log.txt");
 
