@@ -17,6 +17,9 @@
 #include "game/game_manager.h"
 #include "game/game_over_ui.h"
 #include "game/game_set.h"
+#include "game/ani_state.h"
+#include "game/ball.h"
+#include "game/enemy_ani.h"
 #include "game/hand.h"
 #include "game/jiangli_host.h"
 #include "game/level.h"
@@ -79,11 +82,11 @@ void RegisterGameTypes() {
     r.Register<Player>("Player");
     r.Register<Hand>("Hand");
     r.Register<Enemy>("Enemy");
+    r.Register<EnemyAni>("EnemyAni");
+    r.Register<Ball>("Ball");
+    r.Register<aniState>("aniState");
     r.Register<LevelBar>("LevelBar");
-    r.Register<SkillUi>("SkillUi");
-    r.Register<SwitchSkill>("SwitchSkill");
-    r.Register<Upgrade>("Upgrade");
-    r.Register<Shop>("Shop");
+    RegisterShopTypes();  // carousel, shop (on the screen base), upgrades, joystick
     r.Register<ManagerRelay>("ManagerRelay");
     // The two reward widgets the game shows.
     r.Register<reward::Jiangli>("Jiangli");

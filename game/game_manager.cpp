@@ -53,6 +53,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
         .Field("AllSkillUi", &GameManager::AllSkillUi)
         .Field("levelBar", &GameManager::levelBar)
         .Field("BloodIma", &GameManager::BloodIma)
+        .Field("HSMatarila", &GameManager::HSMatarila)
         .Field("jiangli", &GameManager::jiangli)
         .Field("IsGameJIEBOol", &GameManager::IsGameJIEBOol)
         .Field("PlayGameUi", &GameManager::PlayGameUi)

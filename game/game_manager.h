@@ -21,6 +21,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/render/material.h"
 #include "engine/ui/controls.h"
 #include "engine/ui/ui.h"
 
@@ -62,6 +63,7 @@ public:
     std::vector<engine::Ref<SkillUi>> AllSkillUi;
     engine::Ref<LevelBar> levelBar;
     engine::Ref<engine::Transform> BloodIma;
+    std::shared_ptr<engine::Material> HSMatarila;  // the grey that dead enemies take
     engine::Ref<reward::Jiangli> jiangli;
     bool IsGameJIEBOol = false;  // the level has ended
     int32_t ShowCash = 0;

@@ -155,6 +155,8 @@ def main():
     for stem, _, colour in ELEMENTS:
         if stem in ("electric", "flame", "sherbet", "rock"):
             write(f"fx/{stem}_hit.json", hit_effect(stem, colour))
+    # "enemy" is the one the level templates place; the others are variants.
+    write("enemies/enemy.json", enemy("Enemy", [0.35, 0.65, 0.30], [0.80, 0.20, 0.20], 100))
     write("enemies/grunt.json", enemy("Grunt", [0.35, 0.65, 0.30], [0.80, 0.20, 0.20], 100))
     write("enemies/brute.json", enemy("Brute", [0.55, 0.35, 0.25], [0.20, 0.20, 0.60], 100))
 

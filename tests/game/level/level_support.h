@@ -66,8 +66,8 @@ protected:
         StepSeconds(1.05);
     }
 
-    // Kills `n` living enemies of the current wave through their hit points
-    // (each dies at its next frame; the wave test runs a frame later).
+    // Kills `n` living enemies of the current wave (as the end of a weapon's
+    // hit does; the wave test runs at the next frames).
     void Kill(int n) {
         game::LevelData* wave = TheLevel().CurrentWave();
         ASSERT_NE(wave, nullptr);
@@ -75,8 +75,8 @@ protected:
         for (auto& r : wave->AllEnemy)
             if (r && static_cast<int>(targets.size()) < n) targets.push_back(r.get());
         ASSERT_EQ(static_cast<int>(targets.size()), n) << "wave has too few living enemies";
-        for (auto* e : targets) e->HP = 0;
-        Step(2);  // the deaths, then the level's look at the count
+        for (auto* e : targets) e->Death();
+        Step(2);  // the level's look at the count
     }
 
     // Plays the current wave list to the result screen by killing every
