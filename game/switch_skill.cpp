@@ -89,13 +89,12 @@ void SwapHandModel(Player& player, const SkinData& modelIn) {
     SkinData model = modelIn;  // the catalogue may be replaced before the swap ends
     engine::Ref<Player> playerRef(&player);
     Hand* hand = player.hand.get();
-    if (hand && !hand->IsDestroyed() && hand->HasOwner()) {
-        engine::DOLocalMoveZ(hand->transform(), kHandBackZ, kHandSwapTime)->OnComplete([playerRef, model] {
-            BringInModel(playerRef, model);
-        });
-    } else {
-        ExtendFun::DelayDoSecond(&player, kHandSwapTime, [playerRef, model] { BringInModel(playerRef, model); });
-    }
+    if (hand && !hand->IsDestroyed() && hand->HasOwner())
+        engine::DOLocalMoveZ(hand->transform(), kHandBackZ, kHandSwapTime);
+    // Timed on the player, not on the hand's tween: an earlier swap finishing
+    // in the same frame destroys that hand, which would stop its tween
+    // without completion and lose this (later, so winning) swap.
+    ExtendFun::DelayDoSecond(&player, kHandSwapTime, [playerRef, model] { BringInModel(playerRef, model); });
 }
 
 // ---- SkillUi ----

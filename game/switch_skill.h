@@ -129,8 +129,8 @@ const SkinData* FindSkinModel(int skinIndex, AllAttackEvent element);
 void DestroyChildren(engine::Transform& t);
 // The hand swap: the current hand backs off to local z -1.5 over 0.5 s; then
 // the player's children go and `model` comes in at local (0, 0, -1.5) and
-// moves to local z 0 over 0.5 s. Without a hand the swap starts after the
-// same 0.5 s.
+// moves to local z 0 over 0.5 s. Swaps started together end in the order
+// they began, so the last one's model remains.
 void SwapHandModel(Player& player, const SkinData& model);
 
 }  // namespace game

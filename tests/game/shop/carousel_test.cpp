@@ -149,6 +149,9 @@ TEST_F(Carousel, SlideTable) {
 
 TEST_F(Carousel, CentredCellSwapsTheModelHalfASecondLater) {
     game::SwitchSkill& s = Make({E::FlameAt, E::ElectricAt}, E::FlameAt);
+    const auto flame = Materials(*ModelTemplate(0, E::FlameAt)), electric = Materials(*ModelTemplate(0, E::ElectricAt));
+    ASSERT_FALSE(flame.empty());
+    for (const void* m : flame) ASSERT_EQ(electric.count(m), 0u) << "the two models are told apart by their materials";
     ASSERT_TRUE(PlayerHolds(0, E::FlameAt));
     s.RightBtn();
     StepSeconds(0.45);

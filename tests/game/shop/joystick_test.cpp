@@ -40,7 +40,7 @@ TEST_F(Joystick, DragTable) {
     game::JoysticksPanel& j = Make();
     const float r = j.radiusNow();
     ASSERT_FLOAT_EQ(r, 140);
-    const Vec2 home{200, 320};  // the panel's centre in screen pixels (the canvas is 1080 x 1920 at scale 1)
+    const Vec2 home{170, 560};  // the panel's centre in screen pixels (the canvas is 1080 x 1920 at scale 1)
     int angleCalls = 0, begins = 0, ends = 0;
     j.UpdateAngle = [&](float) { ++angleCalls; };
     j.BeginJoysticks = [&](bool on) { on ? ++begins : ++ends; };

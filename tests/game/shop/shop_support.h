@@ -4,6 +4,7 @@
 // templates placed on the scene's canvas.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -56,8 +57,7 @@ protected:
         return go;
     }
 
-    // Materials of every renderer below `g`: two trees come from the same
-    // template exactly when their material sets match (copies share them).
+    // Materials of every renderer below `g` (copies of a template share its materials).
     static std::set<const void*> Materials(const engine::GameObject& g) {
         std::set<const void*> out;
         for (auto* r : g.GetComponentsInChildren<engine::Renderer>(true))
@@ -84,7 +84,11 @@ protected:
     bool PlayerHolds(int skin, game::AllAttackEvent element) {
         auto models = Models();
         engine::GameObject* proto = ModelTemplate(skin, element);
-        return models.size() == 1 && proto && Materials(*models[0]) == Materials(*proto);
+        if (models.size() != 1 || !proto) return false;
+        // The hand may mount effects below itself: the template's materials
+        // must all be there.
+        const auto have = Materials(*models[0]), want = Materials(*proto);
+        return std::includes(have.begin(), have.end(), want.begin(), want.end());
     }
 
     int Toasts() {
