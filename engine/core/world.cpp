@@ -451,6 +451,7 @@ void World::Step() {
     RunSystems(Stage::Input, clock_.unscaledDeltaTime());
     Input::BeginFrame();
     MainThread::Drain();
+    RunSystems(Stage::PostInput, clock_.unscaledDeltaTime());
 
     // 2. fixed steps.
     for (int s = 0; s < fixedSteps; ++s) {

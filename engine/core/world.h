@@ -2,7 +2,8 @@
 //
 // Frame order of World::Step():
 //   1. input edges (pressed/released this frame), then the main-thread
-//      dispatcher (work handed over by other threads, see main_thread.h);
+//      dispatcher (work handed over by other threads, see main_thread.h),
+//      then the post-input systems (UI pointer events);
 //   2. fixed steps (0..n), each calling FixedUpdate then the physics-step
 //      listeners;
 //   3. creation hooks of new objects, then start hooks of new active
@@ -42,7 +43,8 @@ class Schedule;
 
 // A module's per-frame work at one stage of the frame.
 enum class Stage {
-    Input,      // 1: input edges, main-thread dispatcher
+    Input,      // 1: input sources feed their events (before the frame's input is applied)
+    PostInput,  // 1: after the frame's input and the main-thread queue (UI pointer dispatch)
     Physics,    // 2: after FixedUpdate in each fixed step (argument: fixed dt)
     Delayed,    // 5
     Tweens,     // 6

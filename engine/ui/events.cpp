@@ -72,14 +72,11 @@ void EventSystem::Awake() {
     if (EventSystem* other = Registered(*world_); other && other != this) return;  // a duplicate stays idle
     Registry()[world_] = Ref<EventSystem>(this);
     Ref<EventSystem> self(this);
-    // Input stage systems run before the frame's input is applied; the main-thread
-    // queue is drained right after it, and before any hook of the frame.
+    // After the frame's input is applied and before any hook of the frame.
     systemId_ = world_->AddSystem(
-        Stage::Input,
+        Stage::PostInput,
         [self](float) {
-            MainThread::Post([self] {
-                if (EventSystem* es = self.get(); es && !es->IsDestroyed()) es->Process();
-            });
+            if (EventSystem* es = self.get(); es && !es->IsDestroyed()) es->Process();
         },
         "ui-events");
     lateSystemId_ = world_->AddSystem(
