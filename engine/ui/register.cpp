@@ -94,7 +94,8 @@ void Graphic::Describe(TypeBuilder<Graphic>& t) {
 
 void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("sprite", &Image::sprite)
-        .Field("type", &Image::type)
+        // "type" in a content file names the component, so the image type is "imageType".
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)

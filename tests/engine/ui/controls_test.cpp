@@ -28,6 +28,9 @@ TEST_F(UiTest, ImageFillIsClampedAndNativeSizeComesFromTheSprite) {
     // Content goes through the same clamp.
     ASSERT_TRUE(SetField(img, "fillAmount", 3.0));
     EXPECT_FLOAT_EQ(img.fillAmount(), 1);
+    // "type" names the component in content, so the image type has its own key.
+    ASSERT_TRUE(SetField(img, "imageType", "Filled"));
+    EXPECT_EQ(img.type, ImageType::Filled);
 
     img.sprite = MakeSprite(64, 32);
     img.SetNativeSize();
