@@ -12,6 +12,8 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "game/boot.h"
+#include "meshsplit/split_object.h"
+#include "navagent/root_motion_nav_mesh_agent.h"
 #ifdef HC_WINDOW_BUILD
 #include "engine/audio/standalone/sdl_mixer_backend.h"
 #include "engine/render/standalone/window_loop.h"
@@ -130,6 +132,9 @@ int main(int argc, char** argv) {
     world.random().Seed(options->seed);
     engine::Input::SetScreenSize(1080, 1920);
     game::Boot(world);
+    // Scene objects may carry the splitter and the navigation agent.
+    SplitMesh::RegisterMeshSplitTypes();
+    navagent::RegisterNavAgentTypes();
     // The SDK's main-thread queue exists before anything can report to it.
     Loom::Initialize();
     engine::LogInfo("data directory: ", engine::DataDirectory());
