@@ -41,16 +41,9 @@ TEST_F(LevelTest, SceneStartOffersTheLevelsSkinsAndSkillsOnce) {
             TearDown();
             SetUp();
             StartWith([&](game::UserData& d) {
-                d = game::UserData{};
                 d.LevelIndex = c.levelIndex;
                 d.LastWin = true;
-                d.JiangliIndex = 0;
             });
-            // The first start above already ran at level 0; start from this level's record alone.
-            Set().userData.AllSkinStrData.clear();
-            Set().userData.AllSkillStrData.clear();
-            Set().SaveUserData();
-            NextRun();
             native->ClearCalls();
             if (reload) ReloadScene();
             if (reload) ReloadScene();  // a second reload of the same level adds nothing more

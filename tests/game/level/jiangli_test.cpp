@@ -51,7 +51,9 @@ TEST_F(JiangliTest, ShowsOnReloadsAfterAWinFromLevelTwoWhileOffersRemain) {
         ReloadScene();
         EXPECT_EQ(Shown(), c.shows);
         EXPECT_EQ(Events(reward::Jiangli::kShowingValue), 1);
-        if (c.shows) EXPECT_EQ(Pop().icon->sprite, Pop().AllIcon[0].Sprite);
+        if (c.shows) {
+            EXPECT_EQ(Pop().icon->sprite, Pop().AllIcon[0].Sprite);
+        }
     }
 }
 

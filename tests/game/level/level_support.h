@@ -17,13 +17,17 @@ namespace gametest {
 
 class LevelTest : public GameTest {
 protected:
-    // A fresh process whose saved record has been edited by `edit` first.
+    // A fresh process on a saved record: the default one edited by `edit`.
     template <class F>
     void StartWith(F edit) {
+        world.reset();
+        game::GameSet::ResetForTests();
+        game::UserData record;
+        edit(record);
+        WriteFile(RecordPath(), game::ToJson(record).dump());
+        engine::Prefs::Reload();
+        native = sdk::testing::RecordingNativeInterface::Install();
         Start();
-        edit(Set().userData);
-        Set().SaveUserData();
-        NextRun();
     }
 
     // Analytics events (any form) carrying `value`.
