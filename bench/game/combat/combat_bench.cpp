@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/store/store.h"
 #include "game/audio_manager.h"
@@ -72,13 +73,20 @@ public:
         player = &w.CreateObject("Player").AddComponent<game::Player>();
         w.StepFrames(10);
 
-        // Enemies on a grid far ahead: they walk for the whole run.
+        // Enemies on a grid far ahead, off the beam's line: they walk for the
+        // whole run (Refill puts them back). The beam meets a wall.
         engine::Transform* proto = gs.matter->GetTransformByUrl("enemies/grunt.json");
         for (int i = 0; i < kEnemies; ++i) {
             engine::GameObject& g = w.Instantiate(proto->gameObject());
-            g.transform().SetPosition({-20.0f + 2.0f * (i % 20), -2.4f, 60.0f + 3.0f * (i / 20)});
-            g.GetComponent<game::Enemy>()->IsWalk = true;
+            start_.push_back({-19.5f + 2.0f * (i % 20), -2.4f, 60.0f + 3.0f * (i / 20)});
+            g.transform().SetPosition(start_.back());
+            auto* e = g.GetComponent<game::Enemy>();
+            e->IsWalk = true;
+            enemies_.emplace_back(e);
         }
+        engine::GameObject& wall = w.CreateObject("Wall");
+        wall.transform().SetPosition({0, -1.5f, 20});
+        wall.AddComponent<engine::BoxCollider>().SetSize({4, 4, 0.2f});
         ballProto_ = gs.matter->GetComponentByUrl<game::Ball>(gs.matter->ElectricEffUrl);
         Refill();
         // Hold past the threshold: the beam runs every frame from now on.
@@ -91,14 +99,17 @@ public:
         std::filesystem::remove_all(dir_);
     }
 
-    // Tops the projectiles up to kBalls fresh ones (each lives 3 s).
+    // Tops the projectiles up to kBalls fresh ones (each lives 3 s) and
+    // puts the enemies back on their start points.
     void Refill() {
+        for (size_t i = 0; i < enemies_.size(); ++i)
+            if (game::Enemy* e = enemies_[i].get()) e->transform().SetPosition(start_[i]);
         for (auto& b : live_)
             if (game::Ball* p = b.get()) world->Destroy(p->gameObject());
         live_.clear();
         for (int i = 0; i < kBalls; ++i) {
             game::Ball& b = world->Instantiate(*ballProto_, balls_);
-            b.transform().SetPosition({-10.0f + 0.4f * i, -1.5f, 3.0f});
+            b.transform().SetPosition({-10.0f + 0.4f * i, 3.0f, 3.0f});  // above the enemies: no hit ends the run
             b.Pos = b.transform().position() + engine::Vec3{0.2f, 0, 100};
             b.ShootBool = true;
             live_.emplace_back(&b);
@@ -115,6 +126,22 @@ private:
     engine::Transform* balls_ = nullptr;
     game::Ball* ballProto_ = nullptr;
     std::vector<engine::Ref<game::Ball>> live_;
+    std::vector<engine::Ref<game::Enemy>> enemies_;
+    std::vector<engine::Vec3> start_;
+
+public:
+    int Walking() const {
+        int n = 0;
+        for (auto& e : enemies_)
+            if (e && e->IsWalk && !e->IsDead()) ++n;
+        return n;
+    }
+    int Flying() const {
+        int n = 0;
+        for (auto& b : live_)
+            if (b && b->ShootBool) ++n;
+        return n;
+    }
 };
 
 void BM_CombatFrame(benchmark::State& state) {
@@ -129,8 +156,9 @@ void BM_CombatFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.counters["enemies"] = kEnemies;
-    state.counters["balls"] = kBalls;
+    // What the last frame held (a check that the scene stayed busy).
+    state.counters["walking"] = field.Walking();
+    state.counters["flying"] = field.Flying();
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
