@@ -162,9 +162,10 @@ TEST_F(ShopTest, UnlockByAdvertTable) {
             EXPECT_EQ(d.LastWin, skins || !c.unlocked);
 
             const int loads = world->sceneLoadCount();
+            const bool reloads = shop.reloadOnClosePending();
             shop.Close();
-            Step(2);
-            EXPECT_EQ(world->sceneLoadCount(), loads + (shop.reloadOnClosePending() ? 1 : 0));
+            Step(2);  // the shop is gone after a reload
+            EXPECT_EQ(world->sceneLoadCount(), loads + (reloads ? 1 : 0));
             TearDown();
             SetUp();
         }
