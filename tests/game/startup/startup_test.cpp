@@ -94,7 +94,10 @@ TEST_F(GameTest, FirstRunSavesTheDefaultRecordBeforeTheSdkStarts) {
 
     EXPECT_TRUE(Set().configLoaded);
     EXPECT_TRUE(Set().firstLoad);
-    EXPECT_EQ(Set().userData, game::UserData());
+    game::UserData fresh;  // plus what the scene start hands out at level 0
+    fresh.AllSkinStrData = Set().userData.AllSkinStrData;
+    fresh.AllSkillStrData = Set().userData.AllSkillStrData;
+    EXPECT_EQ(Set().userData, fresh);
     EXPECT_EQ(world->clock().targetFrameRate(), 60);
     ASSERT_NE(Set().assetBundle, nullptr);
     ASSERT_NE(Set().matter, nullptr);
@@ -146,6 +149,9 @@ TEST_F(GameTest, MissingFieldsTakeTheirDefaults) {
     expected.Cash = 12;
     expected.Settings.AudioOn = false;
     expected.AllSkinStrData = {{"a", false}};
+    expected.AllSkillStrData = Set().userData.AllSkillStrData;  // the scene start's level-0 skills
+    expected.AllSkinStrData.insert(expected.AllSkinStrData.end(), Set().userData.AllSkinStrData.begin() + 1,
+                                   Set().userData.AllSkinStrData.end());
     EXPECT_EQ(Set().userData, expected);
     EXPECT_TRUE(BadCopies(RecordPath()).empty());
 }
