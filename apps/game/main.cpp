@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <stdlib.h>
+
 #include "apps/game/options.h"
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -12,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "game/boot.h"
+#include "game/game_set.h"
 #include "meshsplit/split_object.h"
 #include "navagent/root_motion_nav_mesh_agent.h"
 #ifdef HC_WINDOW_BUILD
@@ -53,6 +56,9 @@ int RunHeadless(engine::World& world, const app::Options& o) {
         if (!o.inputScript.empty() && script.Finished() && (limit < 0)) break;
     }
     engine::LogInfo("headless run ended after ", frames, " frames (", frames / 60.0, " s of game time)");
+    const game::UserData& record = game::GameSet::instance().userData;
+    engine::LogInfo("record: level index ", record.LevelIndex, ", cash ", record.Cash, ", bar ", record.BarValue,
+                    ", last level ", record.LastWin ? "won" : "not won");
     return 0;
 }
 
@@ -120,6 +126,24 @@ int main(int argc, char** argv) {
     if (!ok) {
         std::fprintf(stderr, "handcaster: unknown log level '%s'\n", options->log.c_str());
         return 2;
+    }
+    // Without a window and without instructions, the game plays its tutorial
+    // demo: the scripted tutorial win, on a fresh record, so the player's own
+    // progress is never touched.
+    bool willBeHeadless = options->headless;
+#ifdef HC_WINDOW_BUILD
+    willBeHeadless = willBeHeadless || !engine::DisplayAvailable();
+#else
+    willBeHeadless = true;
+#endif
+    if (willBeHeadless && options->inputScript.empty() && options->frames < 0 && options->dataDir.empty()) {
+        char dirTemplate[] = "/tmp/handcaster-demo-XXXXXX";
+        if (const char* dir = mkdtemp(dirTemplate)) {
+            options->dataDir = dir;
+            options->inputScript = std::string(HC_SCRIPTS_DIR) + "/tutorial_win.txt";
+            engine::LogInfo("no window: playing the scripted tutorial demo with a fresh record in ", dir,
+                            " (--frames, --input or --data-dir run the game otherwise)");
+        }
     }
     if (!options->dataDir.empty()) engine::SetDataDirectory(options->dataDir);
     if (!options->contentDir.empty()) {
