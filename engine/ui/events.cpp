@@ -63,7 +63,23 @@ EventSystem* EventSystem::current() {
 bool EventSystem::IsPointerOverUI() {
     // No event system is created for the question: a world without UI has nothing under the pointer.
     World* w = World::CurrentOrNull();
-    return w && PointerOver(*w);
+    if (!w) return false;
+    // Asked by many behaviours each frame: the answer is kept for the frame
+    // and pointer position it was computed for.
+    struct Memo {
+        const World* world = nullptr;
+        uint64_t loads = 0;
+        int64_t frame = -1;
+        Vec3 pointer{0, 0, 0};
+        bool over = false;
+    };
+    static Memo memo;
+    const Vec3 pointer = Input::mousePosition();
+    const int64_t frame = w->clock().frameCount();
+    const auto loads = static_cast<uint64_t>(w->sceneLoadCount());
+    if (memo.world == w && memo.frame == frame && memo.loads == loads && memo.pointer == pointer) return memo.over;
+    memo = {w, loads, frame, pointer, PointerOver(*w)};
+    return memo.over;
 }
 
 void EventSystem::Awake() {
