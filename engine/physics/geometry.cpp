@@ -363,20 +363,7 @@ bool TriangleBVH::Raycast(const Vec3& origin, const Vec3& dir, float tMax, bool 
         float tl = 0, tr = 0;
         const bool hl = RayAabb(origin, inv, nodes_[l].bmin, nodes_[l].bmax, best, &tl);
         const bool hr = RayAabb(origin, inv, nodes_[r].bmin, nodes_[r].bmax, best, &tr);
-        // Push the far child first so that the near one is visited next.
-        if (hl && hr) {
-            if (tl <= tr) {
-                stack[sp++] = {r, tr};
-                stack[sp++] = {l, tl};
-            } else {
-                stack[sp++] = {l, tl};
-                stack[sp++] = {r, tr};
-            }
-        } else if (hl) {
-            stack[sp++] = {l, tl};
-        } else if (hr) {
-            stack[sp++] = {r, tr};
-        }
+        PushHitChildrenNearFirst(stack, sp, l, hl, tl, r, hr, tr);
     }
     if (bestTri < 0) return false;
     if (hit) {

@@ -58,6 +58,27 @@ struct ShapeHit {
     Vec3 normal{0, 0, 0};  // outward surface normal (not normalised for scaled local spaces)
 };
 
+// One step of a near-first walk down a binary box tree: pushes the children
+// (l and r, their boxes' entry distances tl and tr) that the ray hits, the
+// farther first so that the nearer is popped next. Item is {node, t}.
+template <class Item>
+[[gnu::always_inline]] inline void PushHitChildrenNearFirst(Item* stack, int& sp, int l, bool hl, float tl, int r,
+                                                            bool hr, float tr) {
+    if (hl && hr) {
+        if (tl <= tr) {
+            stack[sp++] = {r, tr};
+            stack[sp++] = {l, tl};
+        } else {
+            stack[sp++] = {l, tl};
+            stack[sp++] = {r, tr};
+        }
+    } else if (hl) {
+        stack[sp++] = {l, tl};
+    } else if (hr) {
+        stack[sp++] = {r, tr};
+    }
+}
+
 // 1 / direction per axis; a component within 1e-30 of zero gives
 // kParallelInverse (with its sign), which the slab tests read as "parallel".
 inline constexpr float kParallelInverse = 1e30f;

@@ -301,19 +301,7 @@ void PhysicsScene::Traverse(const Vec3& origin, const Vec3& dir, float& tMax, Vi
         float tl = 0, tr = 0;
         const bool hl = RayAabb(origin, inv, nodes_[l].bmin, nodes_[l].bmax, tMax, &tl);
         const bool hr = RayAabb(origin, inv, nodes_[r].bmin, nodes_[r].bmax, tMax, &tr);
-        if (hl && hr) {
-            if (tl <= tr) {
-                stack[sp++] = {r, tr};
-                stack[sp++] = {l, tl};
-            } else {
-                stack[sp++] = {l, tl};
-                stack[sp++] = {r, tr};
-            }
-        } else if (hl) {
-            stack[sp++] = {l, tl};
-        } else if (hr) {
-            stack[sp++] = {r, tr};
-        }
+        PushHitChildrenNearFirst(stack, sp, l, hl, tl, r, hr, tr);
     }
 }
 
