@@ -14,23 +14,14 @@
 #include "game/level.h"
 #include "game/matter.h"
 #include "game/player.h"
+#include "game/scene_refs.h"
 
 namespace game {
 
 namespace {
 
-GameManager* Manager() {
-    GameManager* gm = GameSet::instance().gameManager.get();
-    return gm && !gm->IsDestroyed() ? gm : nullptr;
-}
-
-Player* ScenePlayer() {
-    GameManager* gm = Manager();
-    return gm ? gm->player.get() : nullptr;
-}
-
 AllAttackEvent CurrentElement() {
-    Player* p = ScenePlayer();
+    Player* p = LivePlayer();
     return p ? p->AtTag : AllAttackEvent::ElectricAt;
 }
 
@@ -44,7 +35,7 @@ std::shared_ptr<engine::Material> OwnFirstMaterial(engine::Transform* t) {
 }
 
 const engine::Material& GreyMaterial() {
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (gm && gm->HSMatarila) return *gm->HSMatarila;
     static const engine::Material grey = [] {
         engine::Material m("Grey");
@@ -89,7 +80,7 @@ void Enemy::Fade(const char* state) {
 void Enemy::Update() {
     if (dead_) return;
     if (IsWalk) {
-        Player* player = ScenePlayer();
+        Player* player = LivePlayer();
         engine::Animator* anim = animator.get();
         if (player) {
             const engine::Vec3 here = transform().position();
@@ -118,7 +109,7 @@ void Enemy::Update() {
 }
 
 void Enemy::MagnetPull() {
-    Player* player = ScenePlayer();
+    Player* player = LivePlayer();
     Hand* hand = Hand::LiveHandOf(player);
     engine::Vec3 muzzle{0, 0, 0};
     if (hand && hand->RayStartPos)
@@ -135,7 +126,7 @@ void Enemy::MagnetPull() {
 
 void Enemy::HitEvent(bool isWalk, bool AniWalkBool) {
     if (dead_) return;
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (gm && GameSet::instance().userData.LevelIndex == 0)
         if (engine::Transform* hint = gm->NoviceOne.get()) hint->gameObject().SetActive(false);
     IsWalk = isWalk;
@@ -233,7 +224,7 @@ void Enemy::Death() {
     if (auto mat = OwnFirstMaterial(Mesh.get())) mat->CopyPropertiesFromMaterial(grey);
     Fade(IsAniBool ? kDeathState1 : kDeathState2);
     ExtendFun::DelayDoSecond(this, kRemoveAfter, [this] { engine::World::Current().Destroy(gameObject()); });
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (!gm) return;
     if (Player* p = gm->player.get()) p->BeatNm += 1;
     gm->AllKillNm += 1;
@@ -242,8 +233,8 @@ void Enemy::Death() {
 
 void Enemy::attack() {
     if (dead_) return;
-    if (Player* p = ScenePlayer()) p->HP -= kAttackDamage;
-    GameManager* gm = Manager();
+    if (Player* p = LivePlayer()) p->HP -= kAttackDamage;
+    GameManager* gm = LiveGameManager();
     engine::Transform* flash = gm ? gm->BloodIma.get() : nullptr;
     if (!flash) return;
     flash->gameObject().SetActive(true);

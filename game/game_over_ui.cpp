@@ -17,19 +17,13 @@
 #include "game/level.h"
 #include "game/level_bar.h"
 #include "game/matter.h"
+#include "game/scene_refs.h"
 #include "reward/widgets/multiple_roller.h"
 #include "sdk/sdk_manager.h"
 
 namespace game {
 
-namespace {
-
-GameManager* Manager() {
-    GameManager* gm = GameSet::instance().gameManager.get();
-    return gm && !gm->IsDestroyed() ? gm : nullptr;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void GameOverUI::Describe(engine::TypeBuilder<GameOverUI>& t) {
     t.Field("GameFail", &GameOverUI::GameFail)
@@ -73,7 +67,7 @@ void GameOverUI::ShowUI(bool gameVictor) {
     }
     if (gs.matter) PlayOnMainPlayer(gs.matter->GameVictorAudioUrl);
     data.LastWin = true;
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (gm) gm->IsGameJIEBOol = true;
     gs.SaveUserData();
     if (gm)
@@ -91,7 +85,7 @@ void GameOverUI::Gamefail() {
     ended_ = true;
     GameSet& gs = GameSet::instance();
     UserData& data = gs.userData;
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (Level* lv = gm ? gm->level.get() : nullptr) {
         for (LevelData& wave : lv->levelDatas) {
             for (auto& ref : wave.AllEnemy) {
@@ -131,7 +125,7 @@ void GameOverUI::PayAndAdvance(int64_t cash) {
     UserData& data = gs.userData;
     data.LevelIndex = SaturatingAdd(data.LevelIndex, 1);
     data.Add_Cash(static_cast<int>(std::clamp<int64_t>(cash, INT32_MIN, INT32_MAX)));  // saves both
-    if (GameManager* gm = Manager()) gm->CanUpDateCash();
+    if (GameManager* gm = LiveGameManager()) gm->CanUpDateCash();
     ExtendFun::DelayDoSecond(this, 1.0f, [this] {
         if (auto* w = gameObject().world()) w->LoadScene(0);
     });
@@ -155,7 +149,7 @@ void GameOverUI::AdBtn() {
         if (!me || !me->CanReward) return;
         me->CanReward = false;
         if (auto* roller = me->multipleRoller.get()) roller->IsRolling = false;
-        GameManager* gm = Manager();
+        GameManager* gm = LiveGameManager();
         GameSet& g = GameSet::instance();
         engine::Transform* coin = g.matter ? g.matter->GetTransformByUrl(g.matter->CashPreUrl) : nullptr;
         const engine::Vec3 from = me->StatPos ? me->StatPos->position() : engine::Vec3{0, 0, 0};
@@ -194,7 +188,7 @@ void GameOverUI::NoThanksBtn() {
         PlayClick();
         m->PayAndAdvance(m->RewardCoin);
     };
-    if (GameManager* gm = Manager())
+    if (GameManager* gm = LiveGameManager())
         gm->FlyObj(coin, 10, from, to, land);
     else
         land();

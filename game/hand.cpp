@@ -21,20 +21,14 @@
 #include "game/matter.h"
 #include "game/player.h"
 #include "game/resource_manager.h"
+#include "game/scene_refs.h"
 
 namespace game {
 
 namespace {
 
-GameManager* Manager() { return GameSet::instance().gameManager.get(); }
-
-Player* ScenePlayer() {
-    GameManager* gm = Manager();
-    return gm ? gm->player.get() : nullptr;
-}
-
 AllAttackEvent CurrentElement() {
-    Player* p = ScenePlayer();
+    Player* p = LivePlayer();
     return p ? p->AtTag : AllAttackEvent::ElectricAt;
 }
 
@@ -122,7 +116,7 @@ float Hand::ClampAngle(float angle, float min, float max) {
 void Hand::Awake() { handAnimator_ = engine::Ref<engine::Animator>(GetComponent<engine::Animator>()); }
 
 void Hand::Start() {
-    if (Player* p = ScenePlayer()) p->hand = engine::Ref<Hand>(this);
+    if (Player* p = LivePlayer()) p->hand = engine::Ref<Hand>(this);
     InstantiaAtEff();
 }
 
@@ -157,7 +151,7 @@ void Hand::SwitchBall() {
 }
 
 void Hand::Update() {
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (!gm || !gm->PlayGameBool || engine::EventSystem::IsPointerOverUI()) return;
     const AllAttackEvent element = CurrentElement();
     const float dt = engine::Time::deltaTime();
@@ -192,7 +186,7 @@ void Hand::HoldAttack(AllAttackEvent element, float dt) {
         if (sherbetTimer_ > 0) return;
         sherbetTimer_ = kSherbetPeriod;
         auto& gs = GameSet::instance();
-        GameManager* gm = Manager();
+        GameManager* gm = LiveGameManager();
         engine::Transform* muzzle = RayStartPos.get();
         Ball* b = gs.matter ? NewBall(gs.matter->SherbetUrl) : nullptr;
         if (!b) return;
@@ -251,7 +245,7 @@ void Hand::ShootBall() {
     if (gs.matter) PlayOn(gs.audioManager, gs.matter->ShootAudioUrl);
     gs.Shake(AllShake::tips);
     if (Ball* b = ball.get(); b && !b->IsDestroyed()) {
-        GameManager* gm = Manager();
+        GameManager* gm = LiveGameManager();
         b->transform().SetParent(gm ? gm->BallTans.get() : nullptr, true);
         b->Pos = throwTarget_;
         b->transform().SetRotation(engine::Quat{1, 0, 0, 0});

@@ -9,15 +9,11 @@
 #include "game/game_set.h"
 #include "game/hand.h"
 #include "game/player.h"
+#include "game/scene_refs.h"
 
 namespace game {
 
 namespace {
-
-GameManager* Manager() {
-    GameManager* gm = GameSet::instance().gameManager.get();
-    return gm && !gm->IsDestroyed() ? gm : nullptr;
-}
 
 void Show(engine::Ref<engine::Transform>& t, bool on) {
     if (auto* p = t.get()) p->gameObject().SetActive(on);
@@ -30,7 +26,7 @@ void Level::Describe(engine::TypeBuilder<Level>& t) {
 }
 
 void Level::Start() {
-    if (GameManager* gm = Manager()) gm->level = engine::Ref<Level>(this);
+    if (GameManager* gm = LiveGameManager()) gm->level = engine::Ref<Level>(this);
     if (levelDatas.empty() || !levelDatas.back().AllEnemy.empty())
         engine::LogWarning("level '", gameObject().name(), "' does not end with a wave without enemies");
 }
@@ -57,7 +53,7 @@ void Level::RemoveEnemy(const Enemy* enemy) {
 }
 
 void Level::Update() {
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (!gm || !gm->PlayGameBool || gm->IsGameJIEBOol) return;
     Player* player = gm->player.get();
     LevelData* wave = CurrentWave();
@@ -79,7 +75,7 @@ void Level::Update() {
 }
 
 void Level::ClearWave() {
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (Index + 1 >= static_cast<int>(levelDatas.size())) {
         // No wave after this one: the list lacks its closing empty wave.
         engine::LogWarning("level: last wave cleared with no closing wave; the level is won");
@@ -92,7 +88,7 @@ void Level::ClearWave() {
     if (!gm) return;
     if (auto* cam = gm->Maincamera.get()) engine::DOKill(*cam);
     ExtendFun::DelayDoSecond(this, 0.3f, [this] {
-        GameManager* m = Manager();
+        GameManager* m = LiveGameManager();
         engine::Transform* cam = m ? m->Maincamera.get() : nullptr;
         LevelData* next = CurrentWave();
         if (!cam || !next || !next->Pos) {
@@ -109,7 +105,7 @@ void Level::ClearWave() {
 
 void Level::Arrive() {
     travelling_ = false;
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     LevelData* wave = CurrentWave();
     if (!gm || !wave) return;
     if (GameSet::instance().userData.LevelIndex == 0) {

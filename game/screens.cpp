@@ -8,16 +8,12 @@
 #include "game/game_manager.h"
 #include "game/game_set.h"
 #include "game/matter.h"
+#include "game/scene_refs.h"
 #include "sdk/sdk_manager.h"
 
 namespace game {
 
 namespace {
-
-GameManager* Manager() {
-    GameManager* gm = GameSet::instance().gameManager.get();
-    return gm && !gm->IsDestroyed() ? gm : nullptr;
-}
 
 engine::TweenPtr FadeGroup(engine::CanvasGroup& g, float to, float duration) {
     engine::CanvasGroup* p = &g;
@@ -99,17 +95,17 @@ void MainPageUI::Describe(engine::TypeBuilder<MainPageUI>& t) {
 
 void MainPageUI::StartGameClick() {
     PlayClick();
-    if (auto* gm = Manager()) gm->StartGame();
+    if (auto* gm = LiveGameManager()) gm->StartGame();
 }
 
 void MainPageUI::OpenStoreClick() {
     PlayClick();
-    if (auto* gm = Manager(); gm && gm->storeUI) gm->storeUI->ShowUI();
+    if (auto* gm = LiveGameManager(); gm && gm->storeUI) gm->storeUI->ShowUI();
 }
 
 void MainPageUI::OpenSettingClick() {
     PlayClick();
-    if (auto* gm = Manager(); gm && gm->settingUI) gm->settingUI->ShowUI();
+    if (auto* gm = LiveGameManager(); gm && gm->settingUI) gm->settingUI->ShowUI();
 }
 
 // ---- settings ----
@@ -149,7 +145,7 @@ void SettingUI::ChangeAudioClick() {
     gs.userData.Settings.AudioOn = !gs.userData.Settings.AudioOn;
     gs.SaveUserData();
     SetUIState();
-    if (auto* gm = Manager()) gm->SetBGMState();
+    if (auto* gm = LiveGameManager()) gm->SetBGMState();
 }
 
 void SettingUI::ChangeShakeClick() {

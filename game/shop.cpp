@@ -10,6 +10,7 @@
 #include "game/game_set.h"
 #include "game/joysticks_panel.h"
 #include "game/player.h"
+#include "game/scene_refs.h"
 #include "game/shop_ui.h"
 #include "game/switch_skill.h"
 #include "game/upgrade.h"
@@ -19,17 +20,6 @@
 namespace game {
 
 namespace {
-
-GameManager* Manager() {
-    GameManager* gm = GameSet::instance().gameManager.get();
-    return gm && !gm->IsDestroyed() ? gm : nullptr;
-}
-
-Player* ScenePlayer() {
-    GameManager* gm = Manager();
-    Player* p = gm ? gm->player.get() : nullptr;
-    return p && !p->IsDestroyed() ? p : nullptr;
-}
 
 void SetActive(const engine::Ref<engine::GameObject>& g, bool on) {
     if (auto* o = g.get()) o->SetActive(on);
@@ -64,7 +54,7 @@ void Shop::Describe(engine::TypeBuilder<Shop>& t) {
 }
 
 void Shop::Start() {
-    if (GameManager* gm = Manager()) gm->shop = engine::Ref<Shop>(this);
+    if (GameManager* gm = LiveGameManager()) gm->shop = engine::Ref<Shop>(this);
     // Active at load only so that it registers; the screen starts closed.
     if (!shown_) gameObject().SetActive(false);
 }
@@ -184,7 +174,7 @@ void Shop::PickSkin(int i) {
     ShowPreview(i);
     gs.userData.HandIndex = i;
     gs.SaveUserData();
-    if (Player* player = ScenePlayer()) {
+    if (Player* player = LivePlayer()) {
         DestroyChildren(player->transform());
         if (const SkinData* model = FindSkinModel(i, player->AtTag)) {
             if (engine::Transform* proto = gs.matter->GetTransformByUrl(model->SkinObjUrl)) {
@@ -268,7 +258,7 @@ void Shop::PickElement(int i) {
     if (!SkillUnlocked(entry.ID)) return;
     PlayClick();
     gs.userData.SaveAtTag = entry.attag;
-    if (Player* player = ScenePlayer()) {
+    if (Player* player = LivePlayer()) {
         player->AtTag = entry.attag;
         if (const SkinData* model = FindSkinModel(SelectedSkinIndex(), entry.attag)) SwapHandModel(*player, *model);
     }
@@ -297,7 +287,7 @@ void Shop::AddCoin() {
     GameSet::instance().PlayVideoAD(VLMRVPositionName::Get_ShopCoins, [] {
         GameSet& gs = GameSet::instance();
         gs.userData.Add_Cash(kAdCoins);
-        if (GameManager* gm = Manager()) gm->CanUpDateCash();
+        if (GameManager* gm = LiveGameManager()) gm->CanUpDateCash();
         gs.SaveUserData();
     });
 }

@@ -13,24 +13,14 @@
 #include "game/hand.h"
 #include "game/matter.h"
 #include "game/player.h"
+#include "game/scene_refs.h"
 
 namespace game {
 
 namespace {
 
-GameManager* Manager() {
-    GameManager* gm = GameSet::instance().gameManager.get();
-    return gm && !gm->IsDestroyed() ? gm : nullptr;
-}
-
-Player* ScenePlayer() {
-    GameManager* gm = Manager();
-    Player* p = gm ? gm->player.get() : nullptr;
-    return p && !p->IsDestroyed() ? p : nullptr;
-}
-
 Hand* PlayerHand() {
-    Player* p = ScenePlayer();
+    Player* p = LivePlayer();
     Hand* h = p ? p->hand.get() : nullptr;
     return h && !h->IsDestroyed() ? h : nullptr;
 }
@@ -122,7 +112,7 @@ void SkillUi::ScaleEvent(float Pos) {
         return;
     }
     engine::DOScale(transform(), 1.0f, kScaleTime);
-    Player* player = ScenePlayer();
+    Player* player = LivePlayer();
     if (player) {
         player->AtTag = allAttackEvent;
         if (Hand* hand = PlayerHand()) hand->gameObject().SendMessage("InstantiaAtEff");
@@ -155,7 +145,7 @@ void SwitchSkill::Ins() {
     insPending_ = false;
     const std::vector<SkillUi*> cells = Cells();
     if (cells.empty()) return;
-    Player* player = ScenePlayer();
+    Player* player = LivePlayer();
     homeIndex = 0;
     currentIndex = 0;
     bool homeFound = false, currentFound = false;
@@ -196,7 +186,7 @@ void SwitchSkill::Ins() {
 }
 
 void SwitchSkill::LeftBtn() {
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     if (gm && GameSet::instance().userData.LevelIndex == 1) {
         HideTransform(gm->NoviceThree);
         HideTransform(gm->ThreeImag);
@@ -257,7 +247,7 @@ void SwitchSkill::Update() {
 }
 
 void SwitchSkill::DoMatch(engine::Vec2) {
-    if (GameManager* gm = Manager(); gm && gm->IsGameJIEBOol) return;
+    if (GameManager* gm = LiveGameManager(); gm && gm->IsGameJIEBOol) return;
     if (std::fabs(swipeDelta.x) > std::fabs(swipeDelta.y)) {
         if (swipeDelta.x > 0) {
             if (canSlideLeft) LeftBtn();

@@ -9,15 +9,11 @@
 #include "game/game_manager.h"
 #include "game/game_set.h"
 #include "game/player.h"
+#include "game/scene_refs.h"
 
 namespace game {
 
 namespace {
-
-GameManager* Manager() {
-    GameManager* gm = GameSet::instance().gameManager.get();
-    return gm && !gm->IsDestroyed() ? gm : nullptr;
-}
 
 engine::Button* ButtonOf(const engine::Ref<engine::Transform>& t) {
     auto* tf = t.get();
@@ -25,7 +21,7 @@ engine::Button* ButtonOf(const engine::Ref<engine::Transform>& t) {
 }
 
 void FollowBloodLevel() {
-    GameManager* gm = Manager();
+    GameManager* gm = LiveGameManager();
     Player* p = gm ? gm->player.get() : nullptr;
     if (p && !p->IsDestroyed()) p->HP = SaturatingAdd(GameSet::instance().userData.BloodLevel, 99);
 }
@@ -71,14 +67,15 @@ void Upgrade::Buy(Field level, Field price, bool hitPoints) {
     UserData& d = gs.userData;
     if (static_cast<int64_t>(d.Cash) - d.*price < 0) {
         if (d.LevelIndex < 2) {
-            if (GameManager* gm = Manager()) gm->ShowToast(engine::Localization::GetOr(kNoCashTerm, kNoCashFallback));
+            if (GameManager* gm = LiveGameManager())
+                gm->ShowToast(engine::Localization::GetOr(kNoCashTerm, kNoCashFallback));
         } else {
             gs.PlayVideoAD(VLMRVPositionName::Get_BuffUpgrade, [level, price, hitPoints] {
                 GameSet& g = GameSet::instance();
                 PlayClick();
                 g.Shake(AllShake::btn);
                 Raise(g.userData, level, price);
-                if (GameManager* gm = Manager()) gm->CanUpDateCash();
+                if (GameManager* gm = LiveGameManager()) gm->CanUpDateCash();
                 g.SaveUserData();
                 if (hitPoints) FollowBloodLevel();
             });
@@ -88,7 +85,7 @@ void Upgrade::Buy(Field level, Field price, bool hitPoints) {
         gs.Shake(AllShake::btn);
         d.Cash -= d.*price;
         Raise(d, level, price);
-        if (GameManager* gm = Manager()) gm->CanUpDateCash();
+        if (GameManager* gm = LiveGameManager()) gm->CanUpDateCash();
         gs.SaveUserData();
     }
     if (hitPoints) FollowBloodLevel();
