@@ -182,12 +182,40 @@ namespace {
 constexpr int kLeafSize = 4;
 constexpr int kBins = 12;
 constexpr int kMaxDepth = 60;  // the traversal stack holds one entry per level
+}  // namespace
 
 float HalfArea(const Vec3& mn, const Vec3& mx) {
     const Vec3 e = glm::max(mx - mn, Vec3{0});
     return e.x * e.y + e.y * e.z + e.z * e.x;
 }
-}  // namespace
+
+int BestSahSplit(const SahBin* bins, int binCount, int count) {
+    float leftCost[32];
+    Vec3 mn{kInfinity}, mx{-kInfinity};
+    int n = 0;
+    for (int i = 0; i < binCount - 1; ++i) {
+        mn = glm::min(mn, bins[i].mn);
+        mx = glm::max(mx, bins[i].mx);
+        n += bins[i].n;
+        leftCost[i] = n ? HalfArea(mn, mx) * static_cast<float>(n) : 0;
+    }
+    mn = Vec3{kInfinity};
+    mx = Vec3{-kInfinity};
+    n = 0;
+    float bestCost = kInfinity;
+    int bestSplit = -1;
+    for (int i = binCount - 1; i > 0; --i) {
+        mn = glm::min(mn, bins[i].mn);
+        mx = glm::max(mx, bins[i].mx);
+        n += bins[i].n;
+        const float cost = leftCost[i - 1] + (n ? HalfArea(mn, mx) * static_cast<float>(n) : 0);
+        if (n > 0 && n < count && cost < bestCost) {
+            bestCost = cost;
+            bestSplit = i;
+        }
+    }
+    return bestSplit;
+}
 
 TriangleBVH::TriangleBVH(const std::vector<Vec3>& vertices, const std::vector<int>& triangles) {
     const size_t count = triangles.size() / 3;
@@ -251,46 +279,17 @@ void TriangleBVH::Split(int nodeIndex, std::vector<Vec3>& centroids, int depth) 
 
     int mid = first + count / 2;  // fallback: halve by order (coincident centroids)
     if (ext[axis] > 0) {
-        struct Bin {
-            Vec3 mn{kInfinity}, mx{-kInfinity};
-            int n = 0;
-        } bins[kBins];
+        SahBin bins[kBins];
         const float scale = kBins / ext[axis];
         auto binOf = [&](int i) {
             return std::min(kBins - 1, static_cast<int>((centroids[i][axis] - cmin[axis]) * scale));
         };
         for (int i = first; i < first + count; ++i) {
-            Bin& b = bins[binOf(i)];
             const Tri& t = tris_[i];
             const Vec3 pb = t.a + t.e1, pc = t.a + t.e2;
-            b.mn = glm::min(glm::min(b.mn, t.a), glm::min(pb, pc));
-            b.mx = glm::max(glm::max(b.mx, t.a), glm::max(pb, pc));
-            ++b.n;
+            bins[binOf(i)].Add(glm::min(t.a, glm::min(pb, pc)), glm::max(t.a, glm::max(pb, pc)));
         }
-        float leftCost[kBins - 1];
-        Vec3 mn{kInfinity}, mx{-kInfinity};
-        int n = 0;
-        for (int i = 0; i < kBins - 1; ++i) {
-            mn = glm::min(mn, bins[i].mn);
-            mx = glm::max(mx, bins[i].mx);
-            n += bins[i].n;
-            leftCost[i] = n ? HalfArea(mn, mx) * static_cast<float>(n) : 0;
-        }
-        mn = Vec3{kInfinity};
-        mx = Vec3{-kInfinity};
-        n = 0;
-        float bestCost = kInfinity;
-        int bestSplit = -1;
-        for (int i = kBins - 1; i > 0; --i) {
-            mn = glm::min(mn, bins[i].mn);
-            mx = glm::max(mx, bins[i].mx);
-            n += bins[i].n;
-            const float cost = leftCost[i - 1] + (n ? HalfArea(mn, mx) * static_cast<float>(n) : 0);
-            if (n > 0 && n < count && cost < bestCost) {
-                bestCost = cost;
-                bestSplit = i;
-            }
-        }
+        const int bestSplit = BestSahSplit(bins, kBins, count);
         if (bestSplit > 0) {
             // Partition triangles (and their centroids) by bin.
             int i = first, j = first + count - 1;

@@ -58,6 +58,25 @@ struct ShapeHit {
     Vec3 normal{0, 0, 0};  // outward surface normal (not normalised for scaled local spaces)
 };
 
+// Half the surface area of the box [mn, mx] (0 for an empty or inverted box).
+float HalfArea(const Vec3& mn, const Vec3& mx);
+
+// Binned surface-area split of a box-tree node: `bins` along one axis, each
+// with the bounds and count of what fell in it.
+struct SahBin {
+    Vec3 mn{kInfinity}, mx{-kInfinity};
+    int n = 0;
+    void Add(const Vec3& bmin, const Vec3& bmax) {
+        mn = glm::min(mn, bmin);
+        mx = glm::max(mx, bmax);
+        ++n;
+    }
+};
+// The first bin of the right half for the cheapest split (area times count of
+// each half, both halves non-empty) of `count` items, or -1 when none.
+// binCount is at most 32.
+int BestSahSplit(const SahBin* bins, int binCount, int count);
+
 // One step of a near-first walk down a binary box tree: pushes the children
 // (l and r, their boxes' entry distances tl and tr) that the ray hits, the
 // farther first so that the nearer is popped next. Item is {node, t}.

@@ -138,13 +138,6 @@ void PhysicsScene::Build() {
     for (size_t i = 0; i < entries_.size(); ++i) entries_[i].collider->sceneIndex_ = static_cast<int>(i);
 }
 
-namespace {
-float HalfArea(const Vec3& mn, const Vec3& mx) {
-    const Vec3 e = glm::max(mx - mn, Vec3{0});
-    return e.x * e.y + e.y * e.z + e.z * e.x;
-}
-}  // namespace
-
 void PhysicsScene::BuildNode(int node, int first, int count, int depth) {
     Vec3 bmin{kInfinity}, bmax{-kInfinity}, cmin{kInfinity}, cmax{-kInfinity};
     int largest = first;
@@ -183,45 +176,14 @@ void PhysicsScene::BuildNode(int node, int first, int count, int depth) {
         if (ext.y > ext[axis]) axis = 1;
         if (ext.z > ext[axis]) axis = 2;
         constexpr int kBins = 8;
-        struct Bin {
-            Vec3 mn{kInfinity}, mx{-kInfinity};
-            int n = 0;
-        } bins[kBins];
+        SahBin bins[kBins];
         const float scale = ext[axis] > 0 ? kBins / ext[axis] : 0.0f;
         auto binOf = [&](const Entry& e) {
             const float c = (e.bmin[axis] + e.bmax[axis]) * 0.5f;
             return std::min(kBins - 1, static_cast<int>((c - cmin[axis]) * scale));
         };
-        for (int i = first; i < first + count; ++i) {
-            Bin& bin = bins[binOf(entries_[i])];
-            bin.mn = glm::min(bin.mn, entries_[i].bmin);
-            bin.mx = glm::max(bin.mx, entries_[i].bmax);
-            ++bin.n;
-        }
-        float leftCost[kBins];
-        Vec3 mn{kInfinity}, mx{-kInfinity};
-        int n = 0;
-        for (int i = 0; i < kBins; ++i) {
-            mn = glm::min(mn, bins[i].mn);
-            mx = glm::max(mx, bins[i].mx);
-            n += bins[i].n;
-            leftCost[i] = n ? HalfArea(mn, mx) * static_cast<float>(n) : 0;
-        }
-        mn = Vec3{kInfinity};
-        mx = Vec3{-kInfinity};
-        n = 0;
-        float bestCost = kInfinity;
-        int bestSplit = -1;
-        for (int i = kBins - 1; i > 0; --i) {
-            mn = glm::min(mn, bins[i].mn);
-            mx = glm::max(mx, bins[i].mx);
-            n += bins[i].n;
-            const float cost = leftCost[i - 1] + HalfArea(mn, mx) * static_cast<float>(n);
-            if (n > 0 && n < count && cost < bestCost) {
-                bestCost = cost;
-                bestSplit = i;
-            }
-        }
+        for (int i = first; i < first + count; ++i) bins[binOf(entries_[i])].Add(entries_[i].bmin, entries_[i].bmax);
+        const int bestSplit = BestSahSplit(bins, kBins, count);
         if (bestSplit > 0) {
             auto it = std::partition(entries_.begin() + first, entries_.begin() + first + count,
                                      [&](const Entry& e) { return binOf(e) < bestSplit; });
