@@ -1,5 +1,7 @@
 #include "game/shop.h"
 
+#include <functional>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/i18n/localization.h"
@@ -34,6 +36,18 @@ const engine::Vec3 kElementsTabPos{511, 1080.534f, 0};
 constexpr float kSkinsCaptionSize = 54.3f;
 constexpr float kElementsCaptionSize = 36.8f;
 constexpr float kTabDelay = 0.3f;
+
+// A cell whose item has been offered: the level lock goes; unlocked shows the
+// pick control, locked shows the advert that unlocks it.
+void ShowOfferedCell(ShopUi& cell, bool unlocked, std::function<void()> unlock) {
+    SetActive(cell.IsUnlock, false);
+    if (unlocked) {
+        if (auto* pick = cell.PickBtn.get()) pick->gameObject().SetActive(true);
+        return;
+    }
+    SetActive(cell.IsAd, true);
+    if (auto* ad = cell.AdBtn.get()) ad->onClick.AddListener(std::move(unlock));
+}
 
 }  // namespace
 
@@ -149,18 +163,9 @@ void Shop::SwtichSkins() {
         SetActive(cell->PickIma, i == selected);
         for (const SkinStrData& d : gs.userData.AllSkinStrData) {
             if (d.SkinID != entry.ID) continue;
-            SetActive(cell->IsUnlock, false);
-            if (d.Unlocked) {
-                if (auto* pick = cell->PickBtn.get()) pick->gameObject().SetActive(true);
-            } else {
-                SetActive(cell->IsAd, true);
-                if (auto* ad = cell->AdBtn.get()) {
-                    const std::string id = d.SkinID;
-                    ad->onClick.AddListener([self, id] {
-                        if (Shop* s = self.get()) s->UnlockSkin(id);
-                    });
-                }
-            }
+            ShowOfferedCell(*cell, d.Unlocked, [self, id = d.SkinID] {
+                if (Shop* s = self.get()) s->UnlockSkin(id);
+            });
             break;
         }
     }
@@ -234,18 +239,9 @@ void Shop::SwitchELEMENTS() {
         if (auto* text = cell->NoUnlockText.get()) text->text = LevelCaption(unlockLevel);
         for (const SkillStrData& d : gs.userData.AllSkillStrData) {
             if (d.SkillID != entry.ID) continue;
-            SetActive(cell->IsUnlock, false);
-            if (d.Unlocked) {
-                if (auto* pick = cell->PickBtn.get()) pick->gameObject().SetActive(true);
-            } else {
-                SetActive(cell->IsAd, true);
-                if (auto* ad = cell->AdBtn.get()) {
-                    const std::string id = d.SkillID;
-                    ad->onClick.AddListener([self, id] {
-                        if (Shop* s = self.get()) s->UnlockElement(id);
-                    });
-                }
-            }
+            ShowOfferedCell(*cell, d.Unlocked, [self, id = d.SkillID] {
+                if (Shop* s = self.get()) s->UnlockElement(id);
+            });
             break;
         }
     }
