@@ -18,23 +18,10 @@ TweenPtr Value(Transform& t, std::function<T()> get, std::function<void(const T&
     return ManagerOf(t).To<T>(std::move(get), std::move(set), to, duration, TweenTarget::Of(t));
 }
 
-// One axis of a vector property; the other axes are read at each step.
-TweenPtr Axis(Transform& t, Vec3 (Transform::*get)() const, void (Transform::*set)(const Vec3&), int axis, float to,
-              float duration) {
-    Transform* p = &t;
-    return Value<float>(
-        t, [p, get, axis] { return (p->*get)()[axis]; },
-        [p, get, set, axis](const float& v) {
-            Vec3 cur = (p->*get)();
-            cur[axis] = v;
-            (p->*set)(cur);
-        },
-        to, duration);
-}
-
-// Same for the const-reference getters of the local pose.
-TweenPtr LocalAxis(Transform& t, const Vec3& (Transform::*get)() const, void (Transform::*set)(const Vec3&), int axis,
-                   float to, float duration) {
+// One axis of a vector property; the other axes are read at each step. The
+// getter returns the vector by value (world pose) or by reference (local pose).
+template <class Getter>
+TweenPtr Axis(Transform& t, Getter get, void (Transform::*set)(const Vec3&), int axis, float to, float duration) {
     Transform* p = &t;
     return Value<float>(
         t, [p, get, axis] { return (p->*get)()[axis]; },
@@ -92,13 +79,13 @@ TweenPtr DOLocalMove(Transform& t, const Vec3& to, float duration) {
         t, [p] { return p->localPosition(); }, [p](const Vec3& v) { p->SetLocalPosition(v); }, to, duration);
 }
 TweenPtr DOLocalMoveX(Transform& t, float to, float d) {
-    return LocalAxis(t, &Transform::localPosition, &Transform::SetLocalPosition, 0, to, d);
+    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 0, to, d);
 }
 TweenPtr DOLocalMoveY(Transform& t, float to, float d) {
-    return LocalAxis(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, d);
+    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 1, to, d);
 }
 TweenPtr DOLocalMoveZ(Transform& t, float to, float d) {
-    return LocalAxis(t, &Transform::localPosition, &Transform::SetLocalPosition, 2, to, d);
+    return Axis(t, &Transform::localPosition, &Transform::SetLocalPosition, 2, to, d);
 }
 
 TweenPtr DORotate(Transform& t, const Vec3& e, float d) { return Rotate(t, e, d, false); }
@@ -134,13 +121,13 @@ TweenPtr DOScale(Transform& t, const Vec3& to, float duration) {
 }
 TweenPtr DOScale(Transform& t, float uniform, float d) { return DOScale(t, Vec3(uniform), d); }
 TweenPtr DOScaleX(Transform& t, float to, float d) {
-    return LocalAxis(t, &Transform::localScale, &Transform::SetLocalScale, 0, to, d);
+    return Axis(t, &Transform::localScale, &Transform::SetLocalScale, 0, to, d);
 }
 TweenPtr DOScaleY(Transform& t, float to, float d) {
-    return LocalAxis(t, &Transform::localScale, &Transform::SetLocalScale, 1, to, d);
+    return Axis(t, &Transform::localScale, &Transform::SetLocalScale, 1, to, d);
 }
 TweenPtr DOScaleZ(Transform& t, float to, float d) {
-    return LocalAxis(t, &Transform::localScale, &Transform::SetLocalScale, 2, to, d);
+    return Axis(t, &Transform::localScale, &Transform::SetLocalScale, 2, to, d);
 }
 
 TweenPtr DOPath(Transform& t, std::vector<Vec3> points, float duration) {
