@@ -7,8 +7,7 @@
 #include "engine/anim/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/tween/manager.h"
-#include "engine/tween/shortcuts.h"
+#include "engine/ui/panel_transition.h"
 #include "game/audio_manager.h"
 #include "game/enemy.h"
 #include "game/extend_fun.h"
@@ -22,8 +21,6 @@
 #include "sdk/sdk_manager.h"
 
 namespace game {
-
-namespace {}  // namespace
 
 void GameOverUI::Describe(engine::TypeBuilder<GameOverUI>& t) {
     t.Field("GameFail", &GameOverUI::GameFail)
@@ -106,17 +103,8 @@ void GameOverUI::Gamefail() {
     PlayClick();
 
     gameObject().SetActive(true);
-    if (auto* g = bg.get()) {
-        engine::CanvasGroup* p = g;
-        engine::DOFadeAlpha([p] { return p->alpha; }, [p](const float& a) { p->alpha = a; }, 1.0f, 0.2f,
-                            engine::TweenTarget::Of(*g));
-    }
-    if (auto* t = allUI.get()) {
-        engine::Ref<engine::Transform> content = allUI;
-        engine::DOScale(*t, 1.1f, 0.2f)->OnComplete([content] {
-            if (auto* c = content.get()) engine::DOScale(*c, 1.0f, 0.1f);
-        });
-    }
+    // The defeat panel enters from the alpha and scale the screen has, without the reset to hidden.
+    engine::PanelEnter(allUI.get(), bg.get(), engine::PanelStart::Current);
     if (auto* p = GameFail.get()) p->gameObject().SetActive(true);
 }
 

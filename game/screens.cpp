@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/shortcuts.h"
+#include "engine/ui/panel_transition.h"
 #include "game/audio_manager.h"
 #include "game/extend_fun.h"
 #include "game/game_manager.h"
@@ -12,16 +13,6 @@
 #include "sdk/sdk_manager.h"
 
 namespace game {
-
-namespace {
-
-engine::TweenPtr FadeGroup(engine::CanvasGroup& g, float to, float duration) {
-    engine::CanvasGroup* p = &g;
-    return engine::DOFadeAlpha([p] { return p->alpha; }, [p](const float& a) { p->alpha = a; }, to, duration,
-                               engine::TweenTarget::Of(g));
-}
-
-}  // namespace
 
 void UI::Describe(engine::TypeBuilder<UI>& t) {
     t.Field("allUI", &UI::allUI).Field("bg", &UI::bg);
@@ -34,42 +25,17 @@ void UI::ShowUI(bool) { UIAni(); }
 void UI::ShowUI(std::function<void()>, std::function<void()>) { UIAni(); }
 void UI::ShowUI() { UIAni(); }
 
-void UI::StopAnimations() {
-    if (auto* t = allUI.get()) engine::DOKill(*t);
-    if (auto* g = bg.get()) engine::TweenManager::Current().Kill(g);
-}
-
 void UI::UIAni() {
     gameObject().SetActive(true);
-    StopAnimations();
-    if (auto* g = bg.get()) {
-        g->alpha = 0;
-        FadeGroup(*g, 1, 0.2f);
-    }
-    if (auto* t = allUI.get()) {
-        t->SetLocalScale({0, 0, 0});
-        engine::Ref<engine::Transform> content = allUI;
-        engine::DOScale(*t, 1.1f, 0.2f)->OnComplete([content] {
-            if (auto* c = content.get()) engine::DOScale(*c, 1.0f, 0.1f);
-        });
-    }
+    engine::PanelEnter(allUI.get(), bg.get());
 }
 
 void UI::CloseMe() {
     PlayClick();
-    StopAnimations();
-    if (auto* g = bg.get()) {
-        g->alpha = 1;
-        FadeGroup(*g, 0, 0.2f);
-    }
     engine::Ref<UI> self(this);
-    if (auto* t = allUI.get()) {
-        engine::DOScale(*t, 0.0f, 0.2f)->OnComplete([self] {
-            if (UI* ui = self.get()) ui->HideUI();
-        });
-    } else {
-        HideUI();
-    }
+    engine::PanelExit(allUI.get(), bg.get(), [self] {
+        if (UI* ui = self.get()) ui->HideUI();
+    });
 }
 
 void UI::HideUI() { gameObject().SetActive(false); }

@@ -1,12 +1,13 @@
 // Screens: the panel base UI and the simple screens (toast, in-game screen,
 // main page, settings, store), plus two small screen helpers.
 //
-// A screen is hidden (object inactive) or shown. ShowUI shows it with the
-// entrance (alpha 0 -> 1 over 0.2 s while the content grows to 1.1 over
-// 0.2 s, then settles to 1 over 0.1 s); CloseMe plays the click, fades out
-// and shrinks over 0.2 s, then hides; HideUI hides at once. A new entrance or
+// A screen is hidden (object inactive) or shown. ShowUI activates it and runs
+// the panel entrance of engine/ui/panel_transition.h on allUI and bg (alpha
+// 0 -> 1 over 0.2 s while the content grows to 1.1 over 0.2 s, then settles
+// to 1 over 0.1 s); CloseMe plays the click and runs the panel exit (fade out
+// and shrink over 0.2 s), then hides; HideUI hides at once. A new entrance or
 // exit stops the one still running, so a panel reopened while closing stays
-// open. Tweens run on the scaled game clock with the default ease.
+// open.
 #pragma once
 
 #include <functional>
@@ -39,10 +40,7 @@ public:
     static void Describe(engine::TypeBuilder<UI>& t);
 
 protected:
-    void UIAni();
-
-private:
-    void StopAnimations();
+    void UIAni();  // activates the object, then the entrance from hidden
 };
 
 // A message panel: one object per message, removed 3 s after its ShowUI.

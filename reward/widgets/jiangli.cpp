@@ -3,8 +3,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/schedule/schedule.h"
-#include "engine/tween/manager.h"
 #include "engine/tween/shortcuts.h"
+#include "engine/ui/panel_transition.h"
 
 namespace reward {
 
@@ -13,12 +13,6 @@ namespace {
 std::shared_ptr<IJiangliHost>& HostSlot() {
     static std::shared_ptr<IJiangliHost> host;
     return host;
-}
-
-engine::TweenPtr FadeGroup(engine::CanvasGroup& g, float to, float duration) {
-    engine::CanvasGroup* p = &g;
-    return engine::DOFadeAlpha([p] { return p->alpha; }, [p](const float& a) { p->alpha = a; }, to, duration,
-                               engine::TweenTarget::Of(g));
 }
 
 }  // namespace
@@ -38,11 +32,6 @@ void Jiangli::Describe(engine::TypeBuilder<Jiangli>& t) {
         .Field("allUI", &Jiangli::allUI)
         .Field("bg", &Jiangli::bg);
     t.Method("ShowUI", &Jiangli::ShowUI).Method("adBtn", &Jiangli::adBtn).Method("CloseBtn", &Jiangli::CloseBtn);
-}
-
-void Jiangli::StopAnimations() {
-    if (auto* t = allUI.get()) engine::DOKill(*t);
-    if (auto* g = bg.get()) engine::TweenManager::Current().Kill(g);
 }
 
 void Jiangli::CancelDrain() {
@@ -67,18 +56,7 @@ void Jiangli::ShowUI() {
     if (host->LevelIndex() < 2 || !host->LastWin() || index < 0 || index >= static_cast<int>(AllIcon.size())) return;
 
     gameObject().SetActive(true);
-    StopAnimations();
-    if (auto* g = bg.get()) {
-        g->alpha = 0;
-        FadeGroup(*g, 1, 0.2f);
-    }
-    if (auto* t = allUI.get()) {
-        t->SetLocalScale({0, 0, 0});
-        engine::Ref<engine::Transform> content = allUI;
-        engine::DOScale(*t, 1.1f, 0.2f)->OnComplete([content] {
-            if (auto* c = content.get()) engine::DOScale(*c, 1.0f, 0.1f);
-        });
-    }
+    engine::PanelEnter(allUI.get(), bg.get());
     if (auto* img = icon.get()) img->sprite = AllIcon[index].Sprite;
 
     CancelDrain();
@@ -151,19 +129,10 @@ void Jiangli::CloseBtn() {
 void Jiangli::CloseMe() {
     CancelDrain();
     if (IJiangliHost* host = JiangliHost()) host->PlayClick();
-    StopAnimations();
-    if (auto* g = bg.get()) {
-        g->alpha = 1;
-        FadeGroup(*g, 0, 0.2f);
-    }
     engine::Ref<Jiangli> self(this);
-    if (auto* t = allUI.get()) {
-        engine::DOScale(*t, 0.0f, 0.2f)->OnComplete([self] {
-            if (Jiangli* me = self.get()) me->gameObject().SetActive(false);
-        });
-    } else {
-        gameObject().SetActive(false);
-    }
+    engine::PanelExit(allUI.get(), bg.get(), [self] {
+        if (Jiangli* me = self.get()) me->gameObject().SetActive(false);
+    });
 }
 
 }  // namespace reward

@@ -9,9 +9,9 @@
 // IJiangliHost (the module knows nothing of the game). The host is set once
 // per process with SetJiangliHost; without one ShowUI shows nothing.
 //
-// Panel animation, as the game's screens: shown with alpha 0 -> 1 over
-// 0.2 s while the content grows to 1.1 over 0.2 s then settles to 1 over
-// 0.1 s; closed with a click, a fade out and a shrink over 0.2 s, then hidden.
+// Panel animation, as the game's screens (engine/ui/panel_transition.h): the
+// entrance from hidden when shown; closed with a click and the exit, then
+// hidden.
 #pragma once
 
 #include <functional>
@@ -86,7 +86,6 @@ public:
 private:
     void Grant();
     void CancelDrain();
-    void StopAnimations();
     uint64_t drainDelay_ = 0;
     engine::TweenPtr drainTween_;
 };
