@@ -1,7 +1,10 @@
 // Delayed actions owned by a component: after a number of seconds of game
 // (scaled) or real time, or after a number of frames. An action is cancelled
-// for good when its owner is disabled, deactivated or destroyed before it is
-// due; re-activating the owner does not bring it back. Due actions run at
+// for good when its owner's object stops being active in the hierarchy or the
+// owner is destroyed before it is due (Component::ActivationEpoch);
+// re-activating the object does not bring it back. Disabling a behaviour
+// alone (SetEnabled(false)) does not cancel its actions: the game's timed
+// sequences run on while a component is switched off. Due actions run at
 // stage 5 of the frame, in the order they were scheduled.
 #pragma once
 

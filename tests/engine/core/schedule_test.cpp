@@ -69,6 +69,22 @@ TEST_F(ScheduleTest, CancelledForGoodByDeactivationOrDestruction) {
     EXPECT_EQ(world.schedule().PendingCount(), 0u);
 }
 
+TEST_F(ScheduleTest, DisablingTheOwnerAloneDoesNotCancel) {
+    int ran = 0;
+    DelayDoSecond(&owner, 0.5f, [&] { ++ran; });
+    DelayDoFrame(&owner, 5, [&] { ++ran; });
+    world.Step();
+    owner.SetEnabled(false);
+    world.StepFrames(40);
+    EXPECT_EQ(ran, 2) << "both ran while the owner was disabled";
+
+    DelayDoSecond(&owner, 0.1f, [&] { ++ran; });
+    obj.SetActive(false);  // the object, not the behaviour: cancelled
+    obj.SetActive(true);
+    world.StepFrames(30);
+    EXPECT_EQ(ran, 2);
+}
+
 TEST_F(ScheduleTest, ScaledTimeDelaysAndUnscaledDoesNot) {
     int scaled = 0, unscaled = 0;
     world.schedule().After(&owner, 0.5f, [&] { ++scaled; });
