@@ -250,16 +250,25 @@ void GameManager::PlayGame() {
 }
 
 void GameManager::CanUpDateCash() {
-    CashIdle = false;
-    engine::Ref<GameManager> self(this);
     const int cash = GameSet::instance().userData.Cash;
-    auto tween = engine::DOTweenInt([this] { return ShowCash; }, [this](const int& v) { ShowCash = v; }, cash, 0.1f,
-                                    engine::TweenTarget::Of(*this));
-    tween->OnUpdate([self] {
+    if (cashCount_ && cashCount_->IsActive()) {
+        if (cashTarget_ == cash) return;  // the running count already ends there
+        cashCount_->Kill();               // one writer at a time: the new count replaces it
+    } else if (ShowCash == cash) {
+        if (auto* label = CashLab.get(); label && label->text != std::to_string(cash))
+            label->text = std::to_string(cash);
+        return;  // nothing to count
+    }
+    CashIdle = false;
+    cashTarget_ = cash;
+    engine::Ref<GameManager> self(this);
+    cashCount_ = engine::DOTweenInt([this] { return ShowCash; }, [this](const int& v) { ShowCash = v; }, cash,
+                                    kCashCountSeconds, engine::TweenTarget::Of(*this));
+    cashCount_->OnUpdate([self] {
         if (GameManager* gm = self.get())
             if (auto* label = gm->CashLab.get()) label->text = std::to_string(gm->ShowCash);
     });
-    tween->OnComplete([self] {
+    cashCount_->OnComplete([self] {
         if (GameManager* gm = self.get()) {
             gm->CashIdle = true;
             gm->ShowCash = GameSet::instance().userData.Cash;

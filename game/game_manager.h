@@ -66,8 +66,8 @@ public:
     std::shared_ptr<engine::Material> HSMatarila;  // the grey that dead enemies take
     engine::Ref<reward::Jiangli> jiangli;
     bool IsGameJIEBOol = false;  // the level has ended
-    int32_t ShowCash = 0;
-    bool CashIdle = true;
+    int32_t ShowCash = 0;        // what the cash label shows while counting
+    bool CashIdle = true;        // no cash count is running
     engine::Ref<engine::Transform> PlayGameUi;
     bool CanSwitchWeapon = true;
     bool CanPlay = true;
@@ -90,7 +90,12 @@ public:
     // Music on exactly while sound is on (scene start, the sound switch).
     void SetBGMState();
     void PlayGame();
+    // Counts the cash label from ShowCash to Cash over kCashCountSeconds (every fixed step and after a payment).
+    // One count at a time: a call while a count runs toward the same Cash changes nothing; toward another value
+    // it replaces the running count, which ends without its completion. Nothing runs when the label already
+    // shows Cash.
     void CanUpDateCash();
+    static constexpr float kCashCountSeconds = 0.1f;  // seconds, scaled
     // Up to 30 coins of template `what` fly from startPos to endPos, one a
     // frame, 1.5 s each; `call` runs when the last lands, or at once when
     // there is no coin to fly (value <= 0 or no template).
@@ -121,6 +126,8 @@ protected:
 
 private:
     void SaveAndReload();
+    engine::TweenPtr cashCount_;  // the one running cash count, or a killed or finished one
+    int32_t cashTarget_ = 0;      // where cashCount_ ends
 };
 
 }  // namespace game

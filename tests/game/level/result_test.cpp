@@ -235,3 +235,22 @@ TEST_F(LevelTest, CashLabelFollowsTheBalance) {
     EXPECT_EQ(Manager().ShowCash, 500);
     EXPECT_TRUE(Manager().CashIdle || Manager().ShowCash == 500);
 }
+
+TEST_F(LevelTest, TwoQuickCashChangesLeaveOneCountRunningAndTheLabelAtTheLast) {
+    Start();
+    StepSeconds(1.0);  // the screens' entrances are over
+    engine::TweenManager& tweens = engine::TweenManager::Current();
+    const size_t idle = tweens.ActiveCount();
+    Set().userData.Cash = 300;
+    StepSeconds(0.05);  // two fixed steps of 0.02 s into the first count
+    EXPECT_EQ(tweens.ActiveCount(), idle + 1);
+    EXPECT_FALSE(Manager().CashIdle);
+    Set().userData.Cash = 120;
+    StepSeconds(0.05);  // the second change replaces the first count
+    EXPECT_EQ(tweens.ActiveCount(), idle + 1);
+    StepSeconds(0.3);
+    EXPECT_TRUE(Manager().CashIdle) << "no count left running";
+    EXPECT_EQ(tweens.ActiveCount(), idle);
+    EXPECT_EQ(Manager().CashLab->text, "120");
+    EXPECT_EQ(Manager().ShowCash, 120);
+}
