@@ -191,60 +191,80 @@ void GameManager::SetBGMState() {
 
 void GameManager::PlayGame() {
     const int levelIndex = GameSet::instance().userData.LevelIndex;
+    ReportLevelStart(levelIndex);
+    CanSwitchWeapon = false;
+    SlidePanelsAway();
+    BringInCarousel();
+    Show(PlayGameUi, false);
+    FlyCameraToWave();
+    StartTutorial(levelIndex);
+}
+
+void GameManager::ReportLevelStart(int levelIndex) {
     if (auto* sdk = VLMSDKManager::Instance()) {
         sdk->HideBanner();
         sdk->LevelStart(levelIndex + 1);
     }
-    CanSwitchWeapon = false;
+}
+
+void GameManager::SlidePanelsAway() {
     if (Upgrade* up = upgrade.get()) {
-        if (auto* b = up->BloodBtn.get()) engine::DOLocalMoveY(*b, -1150, 0.2f);
-        if (auto* b = up->PowerBtn.get()) engine::DOLocalMoveY(*b, -1150, 0.2f);
+        if (auto* b = up->BloodBtn.get()) engine::DOLocalMoveY(*b, kUpgradeHiddenY, kSlideSeconds);
+        if (auto* b = up->PowerBtn.get()) engine::DOLocalMoveY(*b, kUpgradeHiddenY, kSlideSeconds);
         engine::Ref<Upgrade> panel(up);
         if (auto* b = up->CoinBtn.get()) {
-            engine::DOLocalMoveY(*b, -1150, 0.2f)->OnComplete([panel] {
+            engine::DOLocalMoveY(*b, kUpgradeHiddenY, kSlideSeconds)->OnComplete([panel] {
                 if (Upgrade* p = panel.get()) p->gameObject().SetActive(false);
             });
         } else {
             up->gameObject().SetActive(false);
         }
     }
-    if (auto* b = ShopBtn.get()) engine::DOLocalMoveX(*b, 1000, 0.2f);
+    if (auto* b = ShopBtn.get()) engine::DOLocalMoveX(*b, kShopBtnHiddenX, kSlideSeconds);
+}
+
+void GameManager::BringInCarousel() {
     if (SwitchSkill* carousel = switchSkill.get()) {
         carousel->gameObject().SetActive(true);
-        engine::DOScale(carousel->transform(), 1.0f, 0.2f);
+        engine::DOScale(carousel->transform(), 1.0f, kSlideSeconds);
     }
-    Show(PlayGameUi, false);
+}
 
+void GameManager::FlyCameraToWave() {
     Level* lv = level.get();
     LevelData* wave = lv ? lv->CurrentWave() : nullptr;
-    if (auto* cam = Maincamera.get(); cam && wave && wave->Pos) {
-        engine::Ref<GameManager> self(this);
-        engine::DOMove(*cam, wave->Pos->position(), 1.0f)->OnComplete([self] {
-            GameManager* gm = self.get();
-            if (!gm) return;
-            if (gm->CanPlay) gm->PlayGameBool = true;
-            Level* l = gm->level.get();
-            LevelData* w = l ? l->CurrentWave() : nullptr;
-            if (!w) return;
-            const bool standStill = GameSet::instance().userData.LevelIndex == 1;
-            for (auto& ref : w->AllEnemy) {
-                if (Enemy* e = ref.get(); e && !e->IsDead()) {
-                    e->IsWalk = true;
-                    if (standStill) e->IsAni = false;
-                }
-            }
-        });
-    }
+    engine::Transform* cam = Maincamera.get();
+    if (!cam || !wave || !wave->Pos) return;
+    engine::Ref<GameManager> self(this);
+    engine::DOMove(*cam, wave->Pos->position(), kCameraFlightSeconds)->OnComplete([self] {
+        if (GameManager* gm = self.get()) gm->OnCameraAtWave();
+    });
+}
 
-    if (levelIndex == 0) {
+void GameManager::OnCameraAtWave() {
+    if (CanPlay) PlayGameBool = true;
+    Level* l = level.get();
+    LevelData* w = l ? l->CurrentWave() : nullptr;
+    if (!w) return;
+    const bool standStill = GameSet::instance().userData.LevelIndex == kStandStillLevel;
+    for (auto& ref : w->AllEnemy) {
+        if (Enemy* e = ref.get(); e && !e->IsDead()) {
+            e->IsWalk = true;
+            if (standStill) e->IsAni = false;
+        }
+    }
+}
+
+void GameManager::StartTutorial(int levelIndex) {
+    if (levelIndex == kThrowTutorialLevel) {
         Show(NoviceOne, true);
         if (Player* p = player.get())
             if (Hand* h = p->hand.get()) h->RayBool = false;
     }
-    if (levelIndex == 1) {
+    if (levelIndex == kStandStillLevel) {
         Show(NoviceThree, true);
         Show(ThreeImag, true);
-        CanPlay = false;
+        CanPlay = false;  // the carousel's left arrow starts play
         PlayGameBool = false;
     }
 }

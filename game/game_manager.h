@@ -89,6 +89,9 @@ public:
     void HideAllUI();
     // Music on exactly while sound is on (scene start, the sound switch).
     void SetBGMState();
+    // Starts the level: reports it, slides the upgrade panel and the shop button away, brings in the carousel,
+    // hides the play control, flies the camera to the current wave (play runs and the wave walks on arrival) and
+    // starts the tutorial of levels 0 and 1.
     void PlayGame();
     // Counts the cash label from ShowCash to Cash over kCashCountSeconds (every fixed step and after a payment).
     // One count at a time: a call while a count runs toward the same Cash changes nothing; toward another value
@@ -125,6 +128,20 @@ protected:
     void FixedUpdate() override;
 
 private:
+    // The steps of PlayGame, in its order.
+    void ReportLevelStart(int levelIndex);
+    void SlidePanelsAway();
+    void BringInCarousel();
+    void FlyCameraToWave();
+    void OnCameraAtWave();
+    void StartTutorial(int levelIndex);
+    static constexpr float kUpgradeHiddenY = -1150;   // canvas units: local y of the upgrade buttons once away
+    static constexpr float kShopBtnHiddenX = 1000;    // canvas units: local x of the shop button once away
+    static constexpr float kSlideSeconds = 0.2f;      // seconds: those slides and the carousel's growth
+    static constexpr float kCameraFlightSeconds = 1;  // seconds: camera to the wave's stand point
+    static constexpr int kThrowTutorialLevel = 0;     // level index fought first by throwing only
+    static constexpr int kStandStillLevel = 1;        // level index whose enemies stand still until the arrow
+
     void SaveAndReload();
     engine::TweenPtr cashCount_;  // the one running cash count, or a killed or finished one
     int32_t cashTarget_ = 0;      // where cashCount_ ends
