@@ -27,6 +27,7 @@
 #include "engine/core/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/render/material.h"
+#include "game/game_types.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ class Enemy : public engine::Behaviour {
 public:
     static constexpr const char* kTag = "Enemy";
     static constexpr const char* kDeadTag = "DeadEnemy";
-    static constexpr int kDeadLayer = 6;
+    static constexpr int kDeadLayer = kDeadEnemyLayer;
     static constexpr float kWalkStep = 0.05f;       // units a frame
     static constexpr float kAttackDistance = 5.0f;  // attacks at this distance or closer
     static constexpr int kAttackDamage = 25;

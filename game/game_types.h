@@ -16,6 +16,9 @@ enum class AllAttackEvent : int32_t {
 };
 inline constexpr int kElementCount = 6;
 
+// The layer a dead enemy moves to; the weapon's rays skip it.
+inline constexpr int kDeadEnemyLayer = 6;
+
 // Vibration kinds (GameSet::Shake).
 enum class AllShake : int32_t { btn = 0, lit = 1, tips = 2 };
 

@@ -30,9 +30,9 @@ class Hand : public engine::Behaviour {
 public:
     static constexpr const char* kAttackFlag = "Attack";   // hold attack running (bool)
     static constexpr const char* kThrowTrigger = "Throw";  // starts the throw clip
-    static constexpr int kRayMask = -65;                   // every layer but 6
-    static constexpr float kBeamLength = 30;
-    static constexpr float kSherbetPeriod = 0.3f;
+    static constexpr int kRayMask = ~(1 << kDeadEnemyLayer);  // every layer but the dead enemies'
+    static constexpr float kBeamLength = 30;                  // world units, from the muzzle [Limit: > 0]
+    static constexpr float kSherbetPeriod = 0.3f;             // seconds between sherbet shots of a hold
 
     engine::Ref<engine::Transform> AtEff;        // current attack effect (child of AtEffPos)
     engine::Ref<engine::Transform> AtEffPos;     // mount point of the attack effect
@@ -46,6 +46,7 @@ public:
     engine::Ref<engine::Transform> BallPos;      // not read
     int32_t yMinLimit = -20, yMaxLimit = 80;     // pitch limits, degrees
     int32_t xMinLimit = -20, xMaxLimit = 80;     // yaw limits, degrees
+    // Aim speeds: degrees turned per unit of axis input, times 0.02 each frame (yaw, pitch) [Limit: >= 0].
     float xSpeed = 250, ySpeed = 120;
     float x = 0, y = 0;  // current yaw and pitch, degrees
 

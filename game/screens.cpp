@@ -99,7 +99,7 @@ void SettingUI::SetUIState() {
     const SetData& s = GameSet::instance().userData.Settings;
     auto show = [this](bool on, engine::Ref<engine::Image>& image, engine::Ref<engine::Transform>& head) {
         if (auto* img = image.get()) img->sprite = on ? OpenSpr : ColseSpr;
-        if (auto* knob = head.get()) engine::DOLocalMoveX(*knob, on ? kKnobOnX : kKnobOffX, 0.2f);
+        if (auto* knob = head.get()) engine::DOLocalMoveX(*knob, on ? kKnobOnX : kKnobOffX, kKnobSeconds);
     };
     show(s.AudioOn, AudioIma, AudioHead);
     show(s.ShakeOn, ShakeIma, ShakeHead);

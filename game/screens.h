@@ -86,7 +86,9 @@ public:
     void InFoClick();
     static void Describe(engine::TypeBuilder<SettingUI>& t);
 
+    // Canvas units: the knobs' local x when on and off; they slide there over kKnobSeconds.
     static constexpr float kKnobOnX = 270, kKnobOffX = 140;
+    static constexpr float kKnobSeconds = 0.2f;  // seconds
 };
 
 class StoreUI : public UI {};
@@ -97,7 +99,7 @@ public:
     static constexpr const char* kPressTrigger = "Pressed";
     static constexpr const char* kReleaseTrigger = "Normal";
 
-    float OverTime = 0.25f;
+    float OverTime = 0.25f;  // seconds; kept for content, not read (the animator's clips set the timing)
     engine::Ref<engine::Animator> buttonAnimator;
 
     UI_anim_Bt() { hooks = 0; }

@@ -37,17 +37,17 @@ struct SkillStrData {
 class UserData {
 public:
     SetData Settings;
-    int32_t Cash = 0;
+    int32_t Cash = 0;        // coins; saturates at the int32 limits (Add_Cash)
     int32_t LevelIndex = 0;  // 0-based; the facade is told LevelIndex + 1
-    int32_t BarNumber = 5;
-    float BarValue = 0;
-    int32_t PowerLevel = 1;
-    int32_t PowerCash = 50;
-    int32_t CoinLevel = 1;
-    int32_t CoinCash = 50;
-    int32_t BloodLevel = 1;
-    int32_t BloodCash = 50;
-    int32_t HandIndex = 0;
+    int32_t BarNumber = 5;   // level number on the progress bar's fifth node; +5 each time the bar wraps
+    float BarValue = 0;      // progress bar fill, 0.25 per won level; past 1 it wraps to 0
+    int32_t PowerLevel = 1;  // power upgrade level [Limit: >= 1]
+    int32_t PowerCash = 50;  // coins: price of the next power upgrade (PowerLevel x 5 + 45 after one)
+    int32_t CoinLevel = 1;   // coin upgrade level, added to every won level's reward [Limit: >= 1]
+    int32_t CoinCash = 50;   // coins: price of the next coin upgrade (as PowerCash)
+    int32_t BloodLevel = 1;  // hit-point upgrade level: the player has BloodLevel + 99 hit points [Limit: >= 1]
+    int32_t BloodCash = 50;  // coins: price of the next hit-point upgrade (as PowerCash)
+    int32_t HandIndex = 0;   // the hand model (skin) in use, an index of the catalogue's hands
     bool LastWin = false;
     int32_t JiangliIndex = 0;
     float JiangliValue = 1.0f;

@@ -57,7 +57,7 @@ public:
     using StopCallback = std::function<void(bool)>;
 
     static constexpr float RotateStopAngle = 1.0f;    // degrees
-    static constexpr float kMinStopDistance = 0.05f;  // metres; arrival with a stopping distance of 0
+    static constexpr float kMinStopDistance = 0.05f;  // world units; arrival with a stopping distance of 0
     static constexpr const char* kDefaultLocomotionParam = "Locomotion";
 
     RootMotionNavMeshAgent() { hooks = kUpdate; }
@@ -132,13 +132,13 @@ public:
 
     // ---- fields (in this order; the underscored ones are set in content) ----
     std::string _animationLocomotionParam = kDefaultLocomotionParam;
-    float _animationStandingValue = 0;
-    float _animationMovingValue = 1;
-    float _animationMovingMinValue = 0.3f;
-    float _animationLocomotionValueDampTime = 0.1f;  // seconds
-    float _maxNavMeshSampleDistance = 0.5f;
-    int32_t _navMeshAreaMask = -1;
-    float _approachDistance = 0.8f;
+    float _animationStandingValue = 0;               // locomotion parameter value at rest
+    float _animationMovingValue = 1;                 // locomotion value at full walk
+    float _animationMovingMinValue = 0.3f;           // lowest value while approaching [Limit: >= standing value]
+    float _animationLocomotionValueDampTime = 0.1f;  // seconds [Limit: >= 0]
+    float _maxNavMeshSampleDistance = 0.5f;          // world units: search radius onto the mesh [Limit: >= 0]
+    int32_t _navMeshAreaMask = ~0;                   // navigation-mesh areas allowed when placing: all
+    float _approachDistance = 0.8f;  // world units: slowing down and the next waypoint [Limit: >= stop distance]
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::NavMeshAgent> agent;
     std::deque<Vec3> pathQueue;

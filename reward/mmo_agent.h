@@ -16,11 +16,13 @@ class IMMOAgent {
 public:
     virtual ~IMMOAgent() = default;
     virtual int Diamond() const = 0;         // the player's reward balance, kept by the host
-    virtual void SetDiamond(int value) = 0;  //
+    virtual void SetDiamond(int value) = 0;  // sets that balance (daily claim, task redeem)
     virtual int Level() const = 0;           // the host's current level
     virtual bool IsMMOUser() const = 0;      // the host admits this user to the module
     virtual void MovieShow(bool pShow) = 0;  // the intro movie starts (true) or ends (false)
     virtual void OverrideData() = 0;         // the save file was replaced by the server's copy
+    // Grants pCount balance units; pPos is the world position of the amount label (UI world space: screen
+    // pixels, bottom-left origin), where a coin flight may start.
     virtual void GetBonus(const engine::Vec3& pPos, int pCount) = 0;
     virtual void ShowRV(const std::string& pPos, std::function<void(bool)> pDelResult) = 0;
     virtual void ShowIV(const std::string& pPos) = 0;

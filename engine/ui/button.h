@@ -28,7 +28,7 @@ struct ColorBlock {
     Color selectedColor{0.96f, 0.96f, 0.96f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
     float colorMultiplier = 1;
-    float fadeDuration = 0.1f;  // the renderer may fade; the state changes at once
+    float fadeDuration = 0.1f;  // seconds [Limit: >= 0]; kept for content: the colour of a state applies at once
 };
 
 class Selectable : public Behaviour,

@@ -129,6 +129,7 @@ public:
     bool horizontal = true;
     bool vertical = true;
     MovementType movementType = MovementType::Elastic;
+    // Canvas units per wheel notch [Limit: >= 0]; kept for content: no input scrolls by wheel yet.
     float scrollSensitivity = 1;
     UiEvent<Vec2> onValueChanged;
 
