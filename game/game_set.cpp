@@ -127,9 +127,10 @@ void GameSet::LoadUserData() {
     }
 }
 
-void GameSet::SaveUserData() {
-    if (!engine::SaveStore::Save(GameSettings::Get().recordKey, ToJson(userData)))
-        engine::LogError("game: the player record could not be saved");
+bool GameSet::SaveUserData() {
+    if (engine::SaveStore::Save(GameSettings::Get().recordKey, ToJson(userData))) return true;
+    engine::LogError("game: the player record could not be saved");
+    return false;
 }
 
 bool GameSet::OpenAssetBundle() {

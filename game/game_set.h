@@ -5,6 +5,12 @@
 // the record and wraps the publisher facade for adverts and vibration.
 //
 // Main thread only. Facade answers arrive on the main thread.
+//
+// Failure, for the whole game: a bool with a log line. A call that can fail
+// returns false (or null) and logs why, and the game plays on: an unsaved
+// record stays in memory with the old file on disk, a missing template or
+// clip is skipped. Nothing throws out of a frame hook, a tween callback or
+// a facade answer.
 #pragma once
 
 #include <functional>
@@ -65,8 +71,9 @@ public:
     // at every scene load. The first call configures, later ones only clear
     // firstLoad. Every call drops a pending advert action of the last scene.
     void SetGameConfig();
-    // Stores the record whole under the record key (atomically).
-    void SaveUserData();
+    // Stores the record whole under the record key (atomically). True when written; false with a log line,
+    // the record kept in memory and the old file intact.
+    bool SaveUserData();
     // A rewarded advert; `call` runs once, if this request's advert pays out
     // before another request or a scene load replaces it.
     void PlayVideoAD(VLMRVPositionName key, std::function<void()> call);

@@ -1,6 +1,12 @@
 // Cutting a MeshInfo by a plane into a positive and a negative half, each
 // welded and (optionally) capped. Pure data in, data out: the scene side
 // lives in split_object.h.
+//
+// Failure, for the whole splitter: a cut returns a CutStatus (one comment per
+// outcome below) and the caller acts on it; SplitObject::Split returns no
+// halves for anything but CutStatus::Split. The one exception is the tool
+// call SplitObject::FastFillCutEdges, which no frame hook calls: fewer than 3
+// points throw std::invalid_argument.
 #pragma once
 
 #include <vector>

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -280,7 +279,9 @@ float RootMotionNavMeshAgent::GetRemainingLinearSqrDistance(RemainingDistanceTyp
             break;
         }
         default:
-            throw std::out_of_range("RemainingDistanceType out of range: " + std::to_string(static_cast<int>(type)));
+            engine::LogError("nav agent: remaining distance of an unknown type ", static_cast<int>(type),
+                             "; 0 returned");
+            return 0;
     }
     const Vec3 d = p - transform().position();
     return glm::dot(d, d);

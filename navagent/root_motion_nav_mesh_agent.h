@@ -28,6 +28,11 @@
 //   progress.
 // Main thread only; callbacks run inside the frame, animator step or call that
 // ends the move or turn.
+//
+// Failure: nothing throws. A request the mesh or the agent refuses returns
+// false and changes nothing (SetDestination, SetForward, MoveCharacter); a
+// refused waypoint or an inconsistent setting is logged and skipped or
+// corrected; a caller's bad argument is logged and gets a neutral answer.
 #pragma once
 
 #include <cstdint>
@@ -104,7 +109,8 @@ public:
     void SetCanUpDatePosition(bool canUpDate);
     void SetStopDistance(float distance);
     void CleanCallBack() { onMovingStop = nullptr; }
-    // Throws std::out_of_range for a value outside RemainingDistanceType.
+    // World units squared (the root: world units); 0 when no destination is set. A value outside
+    // RemainingDistanceType logs an error and returns 0.
     float GetRemainingLinearSqrDistance(RemainingDistanceType distanceType) const;
     float GetRemainingLinearDistance(RemainingDistanceType distanceType) const;
 

@@ -1,6 +1,13 @@
 // The host contract of the module. The host implements IMMOAgent and hands it
 // to the module; inside the module every call goes through MMOAgentManager,
 // which forwards one to one to the stored agent.
+//
+// Failure, for the whole module: a server call reports one integer code to
+// its error action (the table in mmo_api_request.h), the form the server
+// exchange fixes; everything else returns a bool or an empty value with a log
+// line and leaves the saved data as it was. The cipher's and the answer
+// decoders' exceptions are caught inside the module (the request unit turns
+// them into -1) and never reach a frame hook or a callback.
 #pragma once
 
 #include <functional>

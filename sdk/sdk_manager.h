@@ -19,6 +19,12 @@
 //  - the review-request rule (CheckReviewPop).
 // Answers from the native side arrive later on the main thread (reward,
 // interstitial, init) or on a Java thread (common, user source, switches).
+//
+// Failure, for the whole bridge: a failing native or Java call is logged to
+// the engine's error log and returns its default (false, 0, empty text or
+// nothing); an advert that cannot show answers through its callback. Nothing
+// throws to the game: the one throwing helper, VLMUtils::GetDateTimeFromPlayerPrefs
+// on a stored text that is no date, has no caller in the bridge.
 #pragma once
 
 #include <memory>

@@ -22,6 +22,12 @@
 //
 // There is one current World per process (World::Current()); constructing a
 // World makes it current, destroying it clears it. Tests make their own.
+//
+// Failure, for the whole engine: a call that can fail returns a bool, a null
+// pointer or an empty optional and logs why (engine/core/log.h); nothing
+// throws out of a hook, a delayed action or a tween callback. A call the
+// caller could not have made correctly (World::Current() with no World) is a
+// programming error: it aborts with a message.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,13 @@ std::shared_ptr<IJiangliHost>& HostSlot() {
     return host;
 }
 
+// The host, or null with a log line: without one the pop-up does nothing.
+IJiangliHost* HostOrLog(const char* what) {
+    IJiangliHost* host = HostSlot().get();
+    if (!host) engine::LogWarning("reward: skill-progress pop-up has no host (", what, ")");
+    return host;
+}
+
 }  // namespace
 
 void SetJiangliHost(std::shared_ptr<IJiangliHost> host) { HostSlot() = std::move(host); }
@@ -46,11 +53,8 @@ void Jiangli::CancelDrain() {
 }
 
 void Jiangli::ShowUI() {
-    IJiangliHost* host = JiangliHost();
-    if (!host) {
-        engine::LogWarning("reward: skill-progress pop-up has no host");
-        return;
-    }
+    IJiangliHost* host = HostOrLog("show");
+    if (!host) return;
     host->LogShowing(kShowingValue);
     const int index = host->JiangliIndex();
     if (host->LevelIndex() < 2 || !host->LastWin() || index < 0 || index >= static_cast<int>(AllIcon.size())) return;
@@ -88,7 +92,7 @@ void Jiangli::ShowUI() {
 }
 
 void Jiangli::adBtn() {
-    IJiangliHost* host = JiangliHost();
+    IJiangliHost* host = HostOrLog("advert");
     if (!host) return;
     engine::Ref<Jiangli> self(this);
     host->PlayRewardedAd([self] {
@@ -97,7 +101,7 @@ void Jiangli::adBtn() {
 }
 
 void Jiangli::Grant() {
-    IJiangliHost* host = JiangliHost();
+    IJiangliHost* host = HostOrLog("grant");
     if (!host) return;
     CancelDrain();
     const int index = host->JiangliIndex();
@@ -115,7 +119,7 @@ void Jiangli::Grant() {
 }
 
 void Jiangli::CloseBtn() {
-    IJiangliHost* host = JiangliHost();
+    IJiangliHost* host = HostOrLog("close");
     CloseMe();
     if (!host) return;
     const int index = host->JiangliIndex();

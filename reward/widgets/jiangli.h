@@ -7,7 +7,8 @@
 // The pop-up keeps no state of its own: the offer index, the bar value and
 // the last-win flag live in the host's player record, reached through
 // IJiangliHost (the module knows nothing of the game). The host is set once
-// per process with SetJiangliHost; without one ShowUI shows nothing.
+// per process with SetJiangliHost; without one every action logs a warning
+// and does nothing (CloseBtn still closes the panel).
 //
 // Panel animation, as the game's screens (engine/ui/panel_transition.h): the
 // entrance from hidden when shown; closed with a click and the exit, then

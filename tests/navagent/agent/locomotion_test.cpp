@@ -128,7 +128,9 @@ TEST_F(MoverTest, RemainingDistancesByType) {
     EXPECT_NEAR(c.mover->GetRemainingLinearDistance(RemainingDistanceType::PathEnd), glm::length(Vec3{-2, 0, -2} - p),
                 1e-5f);
     EXPECT_GT(c.mover->GetRemainingLinearDistance(RemainingDistanceType::SteeringPoint), 0);
-    EXPECT_THROW(c.mover->GetRemainingLinearSqrDistance(static_cast<RemainingDistanceType>(7)), std::out_of_range);
+    engine::LogCapture log;  // an unknown type is the caller's fault, reported without a throw
+    EXPECT_EQ(c.mover->GetRemainingLinearSqrDistance(static_cast<RemainingDistanceType>(7)), 0);
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
 TEST_F(MoverTest, StopCallbacksRunOnceAndCanBeCleaned) {
