@@ -29,12 +29,15 @@ public:
     UI() { hooks = 0; }
     UI(const UI&) = default;
 
-    // The base forms all run the entrance; derived screens give them meaning.
+    // Every form activates the screen and runs the entrance; the base ignores the arguments. What they carry
+    // is the derived screen's: the toast's text (ToastUI), the result (GameOverUI: true for a victory), a
+    // question's two answers (no screen asks one yet). ShowUI() serves every other screen.
     virtual void ShowUI(const std::string& msg);
     virtual void ShowUI(bool isWin);
     virtual void ShowUI(std::function<void()> YesCall, std::function<void()> NoCall);
+    // Click, the exit, then HideUI (a later ShowUI during the exit keeps the screen open). Bound to close buttons.
     virtual void CloseMe();
-    virtual void HideUI();
+    virtual void HideUI();  // at once, no animation
     virtual void ShowUI();
 
     static void Describe(engine::TypeBuilder<UI>& t);
