@@ -15,7 +15,9 @@
 #include "sdk/android/backend.h"
 #include "sdk/loom.h"
 #include "sdk/native_interface_android.h"
+#include "sdk/register.h"
 #include "sdk/sdk_callback.h"
+#include "sdk/sdk_demo.h"
 #include "sdk/sdk_manager.h"
 
 namespace androidtest {
@@ -125,6 +127,35 @@ TEST_F(AndroidFlow, InterstitialCloseComesBackOnce) {
     world_->Step();
     world_->Step();
     EXPECT_EQ(closes, 1);
+}
+
+// The demo screen's start sequence through the Android interface to the Java
+// side, and the answers the SDK sends back.
+TEST_F(AndroidFlow, TheDemoScreenStartsTheSdkAndLogsItsAnswers) {
+    sdk::RegisterTypes();
+    VelmoSDKDemo& demo = world_->CreateObject("SDKDemo").AddComponent<VelmoSDKDemo>();
+    world_->Step();  // the start sequence
+    std::vector<std::string> methods;
+    for (const SeenCall& c : TheBackend().TakeCalls()) methods.push_back(c.method);
+    const std::vector<std::string> want = {
+        "SetUserSourceCallback", "SetEngineSDKVersion", "SetBannerAdCallback", "setInterstitalAdCallback",
+        "SetRewardAdCallback", "SetSDKCommonCallback", "initSDK", "GetChannel", "GetChannel", "SetLogEnable",
+        "SetFunctionSwitchCalllback",
+    };
+    EXPECT_EQ(methods, want);  // focus, reward click, debug mode and products make no Java call
+    ReportsArrived();
+    world_->Step();
+    std::vector<std::string> lines = demo.Lines();
+    std::sort(lines.begin(), lines.end());  // Java-thread answers come in no fixed order
+    for (const char* line : {"init callback: the SDK has started", "user source: organic true, source organic",
+                             "an organic user", "function switch Function_wangz: true",
+                             "function switch Function_bing: true"})
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), std::string(line))) << line;
+
+    demo.OnButton_ShowRewardAd();
+    ReportsArrived();
+    world_->Step();
+    EXPECT_EQ(demo.Lines().back(), "reward callback: true");
 }
 
 // Every listener the bridge registers, driven from the Java side: what each
