@@ -1,8 +1,14 @@
 #include "sdk/sdk_demo.h"
 
+#include "engine/assets/resources.h"
+#include "engine/core/content.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
 #include "engine/ui/rect_transform.h"
 #include "sdk/encoding.h"
+#include "sdk/loom.h"
+#include "sdk/register.h"
 #include "sdk/sdk_manager.h"
 
 namespace {
@@ -264,3 +270,33 @@ void VelmoSDKDemo::Describe(engine::TypeBuilder<VelmoSDKDemo>& t) {
     HC_DEMO_METHOD(OnButton_ReviewBtn);
 #undef HC_DEMO_METHOD
 }
+
+namespace sdk {
+
+std::vector<std::string> OpenDemoScene(engine::World& world) {
+    engine::RegisterUiTypes();
+    RegisterTypes();
+    auto errors = std::make_shared<std::vector<std::string>>();
+    world.RegisterScene(0, [errors](engine::World& w) {
+        std::string error;
+        auto text = engine::Resources::LoadText(kDemoScene, &error);
+        if (!text) {
+            errors->push_back(std::string(kDemoScene) + ": " + error);
+            return;
+        }
+        engine::Json scene = engine::Json::parse(*text, nullptr, false);
+        if (scene.is_discarded()) {
+            errors->push_back(std::string(kDemoScene) + " is not valid JSON");
+            return;
+        }
+        // The screen draws plain colours: it needs no assets.
+        auto noAssets = [](const std::string&, std::type_index) { return std::shared_ptr<void>(); };
+        for (auto& e : engine::BuildScene(w, scene, noAssets, kDemoScene)) errors->push_back(std::move(e));
+    });
+    Loom::Initialize();
+    world.LoadSceneNow(0);
+    for (const auto& e : *errors) engine::LogError("SDK demo scene: ", e);
+    return *errors;
+}
+
+}  // namespace sdk

@@ -34,7 +34,7 @@
 
 class VelmoSDKDemo : public engine::Behaviour {
 public:
-    static constexpr size_t kMaxPanelLines = 14;  // lines shown on the panel, newest last
+    static constexpr size_t kMaxPanelLines = 18;  // lines shown on the panel, newest last
     static constexpr const char* kLinePrefix = "SDK demo: ";
     // Fixed texts of the handlers.
     static constexpr const char* kEventName = "demo_event";
@@ -110,3 +110,17 @@ private:
     std::shared_ptr<LineStore> lines_;
     size_t shownVersion_ = 0;
 };
+
+namespace engine {
+class World;
+}
+
+namespace sdk {
+// The demo scene, a resource: a column of labelled buttons bound to the
+// handlers, the native-ad area and the log panel.
+inline constexpr const char* kDemoScene = "scenes/sdk_demo.json";
+// Registers the UI and SDK types, makes the main-thread queue (main thread,
+// before anything can report) and loads the demo scene as scene 0 of
+// `world`. Returns the content errors (none for the shipped scene).
+std::vector<std::string> OpenDemoScene(engine::World& world);
+}  // namespace sdk

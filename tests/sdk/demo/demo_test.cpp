@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/input/input.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -197,6 +198,30 @@ TEST_F(DemoTest, OnADesktopTheRewardButtonHearsTheAdvertIsNotReady) {
     EXPECT_EQ(tail, (std::vector<std::string>{"IsReadyRewardAd", "rewarded advert ready: false",
                                               "ShowRewardAd(RV_GetDoubleCoin)",
                                               "reward show failed: the advert is not ready"}));
+}
+
+TEST_F(DemoTest, EveryButtonOfTheShippedSceneReachesItsHandler) {
+    engine::Input::SetScreenSize(1080, 1920);
+    ASSERT_TRUE(sdk::OpenDemoScene(*world).empty());
+    world->Step();
+    auto* demo = world->FindObjectOfType<VelmoSDKDemo>();
+    ASSERT_NE(demo, nullptr);
+    const auto buttons = world->FindObjectsOfType<engine::Button>();
+    EXPECT_EQ(buttons.size(), 31u);  // one per handler
+    for (engine::Button* button : buttons) {
+        SCOPED_TRACE(button->gameObject().name());
+        native->ClearCalls();
+        const size_t before = demo->Lines().size();
+        button->Press();
+        world->Step();
+        EXPECT_TRUE(demo->Lines().size() > before || !native->Calls().empty()) << "the press did nothing";
+    }
+    // The native-ad area of the scene (1040 x 170 units, its top 900 units up a 1920-pixel screen at one pixel
+    // per unit), sent without a camera, in screen pixels.
+    world->Find("Canvas/Buttons/OnShowNativeAd")->GetComponent<engine::Button>()->Press();
+    const auto sent = native->LastOf("ShowNativeAd");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->args, (std::vector<std::string>{"demo_native", "20", "1020", "1040", "170"}));
 }
 
 }  // namespace
