@@ -237,8 +237,9 @@ TEST_F(AndroidListenerKinds, RaisedReportsRunTheirCallbackOnTheRightThread) {
         ReportsArrived();
         world_->Step();
         EXPECT_EQ(TakeNotes(), c.notes);
-        if (std::string(c.kind) != "functionSwitch")  // switch reports are not logged
+        if (std::string(c.kind) != "functionSwitch") {  // switch reports are not logged
             EXPECT_TRUE(log.Contains(c.method)) << "every other report leaves a debug line";
+        }
     }
 }
 
