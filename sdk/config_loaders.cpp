@@ -432,6 +432,12 @@ std::string VLMFileTools::GetFileURL(const std::string& fileName) {
 std::string VLMFileTools::WebRequestFile(const std::string& fileName) {
     const std::string url = GetFileURL(fileName);
     if (url.empty()) return {};
+    // Only a regular file can answer: opening a pipe or a device would block
+    // the transfer where no time-out reaches it.
+    if (!FileExists(VLMConfigPaths::DataPath() + kUrlMiddle + fileName)) {
+        VLMDebugger::LogError("packaged file " + fileName + " not read: no such file");
+        return {};
+    }
     VLMDebugger::LogError("reading a packaged file by request: " + url);
     std::mutex m;
     std::condition_variable cv;

@@ -142,7 +142,7 @@ public:
     // "" (with an error line) for a name that leaves the data folder.
     static std::string GetFileURL(const std::string& fileName);
     // Blocking GET of the file's URL, at most about kRequestSeconds; the body,
-    // or "" with an error line when the name is refused, the request fails or
-    // no answer comes in time.
+    // or "" with an error line when the name is refused, names no regular
+    // file, the request fails or no answer comes in time.
     static std::string WebRequestFile(const std::string& fileName);
 };

@@ -1,6 +1,7 @@
 // SDK configuration loaders: the properties format, key filing, property lists.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -207,9 +208,12 @@ TEST_F(ConfigTest, PackagedFileByUrl) {
     EXPECT_EQ(VLMFileTools::GetFileURL("notes.txt"), "file://" + dir_ + "/notes.txt");
     EXPECT_EQ(VLMFileTools::WebRequestFile("notes.txt"), "hello file");
     EXPECT_EQ(VLMFileTools::WebRequestFile("sub/inner.txt"), "inner");
-    engine::LogCapture log;
-    EXPECT_EQ(VLMFileTools::WebRequestFile("absent.txt"), "");
-    EXPECT_TRUE(log.Contains("absent.txt not read"));
+    ASSERT_EQ(::mkfifo((dir_ + "/pipe").c_str(), 0600), 0);  // would block a reader forever
+    for (const char* name : {"absent.txt", "pipe", "sub"}) {
+        engine::LogCapture log;
+        EXPECT_EQ(VLMFileTools::WebRequestFile(name), "") << name;
+        EXPECT_TRUE(log.Contains(std::string(name) + " not read")) << name;
+    }
 }
 
 TEST_F(ConfigTest, NamesThatLeaveTheirFolderAreRefused) {
