@@ -14,3 +14,18 @@ function(hc_game_needs_bundle)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL hc_game_needs_bundle)
+
+# The SDK bridge's demo screen. --java-double loads the SDK's Java test double,
+# built here into the binary folder beside the executable.
+set(hc_sdk_demo_double_jar ${PROJECT_BINARY_DIR}/bin/hc_sdk_double.jar)
+hc_java_jar(sdk_demo_java_double ${hc_sdk_demo_double_jar} ${PROJECT_SOURCE_DIR}/tests/sdk/java_double)
+add_executable(sdk_demo ${CMAKE_CURRENT_SOURCE_DIR}/sdk_demo/main.cpp ${CMAKE_CURRENT_SOURCE_DIR}/game/options.cpp)
+target_link_libraries(sdk_demo PRIVATE sdk engine_jni engine)
+target_include_directories(sdk_demo PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(sdk_demo PRIVATE HC_SDK_DOUBLE_JAR="${hc_sdk_demo_double_jar}")
+set_target_properties(sdk_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+add_dependencies(sdk_demo sdk_demo_java_double)
+if(TARGET engine_window)
+  target_link_libraries(sdk_demo PRIVATE engine_window)
+  target_compile_definitions(sdk_demo PRIVATE HC_WINDOW_BUILD)
+endif()

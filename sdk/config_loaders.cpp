@@ -9,6 +9,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 
 #include "engine/assets/resources.h"
 #include "engine/net/http_client.h"
@@ -51,12 +52,20 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
+PlayerPrefDict DictOf(plist_t dict, int depth);
+
 struct PlistFree {
     void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
-PlayerPrefValue ValueOf(plist_t node) {
+// Seconds from the Unix epoch to the property-list epoch, 2001-01-01 00:00:00 UTC.
+constexpr int64_t kPlistEpochUnixSeconds = 978307200;
+// Nesting kept below this depth; deeper containers read as none, so a hostile
+// file cannot exhaust the stack.
+constexpr int kMaxPlistDepth = 64;
+
+PlayerPrefValue ValueOf(plist_t node, int depth = 0) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             uint8_t b = 0;
@@ -80,16 +89,112 @@ PlayerPrefValue ValueOf(plist_t node) {
             free(s);
             return out;
         }
-        default: {
-            // Dates, data, arrays and dictionaries keep their XML text.
-            char* xml = nullptr;
-            uint32_t len = 0;
-            plist_to_xml(node, &xml, &len);
-            std::string out = xml ? std::string(xml, len) : std::string();
-            plist_to_xml_free(xml);
-            return out;
+        case PLIST_DATE: {
+            int32_t sec = 0, usec = 0;
+            plist_get_date_val(node, &sec, &usec);
+            PlayerPrefDate d;
+            d.time = std::chrono::sys_time<std::chrono::microseconds>(
+                std::chrono::seconds(kPlistEpochUnixSeconds + sec) + std::chrono::microseconds(usec));
+            return d;
         }
+        case PLIST_DATA: {
+            uint64_t len = 0;
+            const char* bytes = plist_get_data_ptr(node, &len);
+            PlayerPrefData d;
+            if (bytes) d.bytes.assign(bytes, bytes + len);
+            return d;
+        }
+        case PLIST_ARRAY: {
+            if (depth >= kMaxPlistDepth) return {};
+            PlayerPrefList list;
+            const uint32_t n = plist_array_get_size(node);
+            list.reserve(n);
+            for (uint32_t i = 0; i < n; ++i) list.push_back(ValueOf(plist_array_get_item(node, i), depth + 1));
+            return list;
+        }
+        case PLIST_DICT: {
+            if (depth >= kMaxPlistDepth) return {};
+            return DictOf(node, depth + 1);
+        }
+        default:
+            return {};  // keys, uids and unknown nodes carry no value of their own
     }
+}
+
+PlayerPrefDict DictOf(plist_t dict, int depth) {
+    PlayerPrefDict out;
+    plist_dict_iter it = nullptr;
+    plist_dict_new_iter(dict, &it);
+    for (;;) {
+        char* key = nullptr;
+        plist_t val = nullptr;
+        plist_dict_next_item(dict, it, &key, &val);
+        if (!val) {
+            free(key);
+            break;
+        }
+        out.push_back({key ? key : "", ValueOf(val, depth)});
+        free(key);
+    }
+    free(it);
+    return out;
+}
+
+// A file or resource name from a caller, relative to its folder: not empty,
+// not absolute, no ".." part, no backslash or NUL. Anything else could climb
+// out of the folder.
+bool IsSafeRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/') return false;
+    if (name.find('\\') != std::string::npos || name.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        const size_t slash = std::min(name.find('/', start), name.size());
+        if (name.compare(start, slash - start, "..") == 0) return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool RefuseUnsafe(const std::string& name, const char* what) {
+    if (IsSafeRelativeName(name)) return false;
+    VLMDebugger::LogError(std::string(what) + ": refused a name that leaves its folder");
+    return true;
+}
+
+// A line the properties reader can take: valid UTF-8 without control
+// characters (tab excepted; carriage returns at the ends are trimmed first).
+bool IsReadableLine(const std::string& line) {
+    size_t i = 0;
+    while (i < line.size()) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        if (c < 0x80) {
+            if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+            ++i;
+            continue;
+        }
+        size_t extra;
+        uint32_t cp;
+        if ((c & 0xe0) == 0xc0) {
+            extra = 1, cp = c & 0x1f;
+        } else if ((c & 0xf0) == 0xe0) {
+            extra = 2, cp = c & 0x0f;
+        } else if ((c & 0xf8) == 0xf0) {
+            extra = 3, cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= line.size()) return false;  // the sequence is cut short
+        for (size_t k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(line[i + k]);
+            if ((cc & 0xc0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3f);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+        static constexpr uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || (cp >= 0xd800 && cp <= 0xdfff) || cp > 0x10ffff) return false;
+        i += extra + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -180,22 +285,26 @@ void VLMConfigPaths::SetDataPath(const std::string& path) {
 
 VLMProperties::Table VLMProperties::Parse(const std::string& text) {
     Table table;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line, '\n')) {
-        if (Trim(line).empty()) continue;
-        std::vector<std::string> parts;
-        size_t start = 0;
-        for (size_t eq = line.find('='); eq != std::string::npos; eq = line.find('=', start)) {
-            parts.push_back(line.substr(start, eq - start));
-            start = eq + 1;
+    std::string_view rest(text);
+    if (rest.starts_with("\xEF\xBB\xBF")) rest.remove_prefix(3);  // a UTF-8 byte-order mark
+    for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
+        const size_t lf = std::min(rest.find('\n'), rest.size());
+        const std::string line = Trim(std::string(rest.substr(0, lf)));
+        rest.remove_prefix(std::min(lf + 1, rest.size()));
+        if (line.empty()) continue;
+        if (!IsReadableLine(line)) {
+            // The number only: the line may hold a credential.
+            VLMDebugger::LogError("SDK configuration: line " + std::to_string(lineNumber) +
+                                    " is not readable text; skipped");
+            continue;
         }
-        parts.push_back(line.substr(start));
-        if (parts.size() == 1) {
-            table[Trim(parts[0])] = "";
-        } else if (parts.size() == 2) {
-            table[Trim(parts[0])] = Trim(parts[1]);
-        }  // three or more parts: the line is dropped
+        // The first '=' splits: values may hold '=' themselves (URL queries, padded Base64).
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            table[line] = "";
+        } else {
+            table[Trim(line.substr(0, eq))] = Trim(line.substr(eq + 1));
+        }
     }
     return table;
 }
@@ -219,6 +328,7 @@ std::vector<PlayerPrefPair> VLMLoadPropertiesConfig::GetVelmoConfig(AppChannel _
 }
 
 std::vector<PlayerPrefPair> VLMLoadPropertiesConfig::GetAllFromProperties(const std::string& _configPath) {
+    if (RefuseUnsafe(_configPath, "SDK configuration")) return {};
     const std::string base = VLMConfigPaths::DataPath() + "/";
     VLMDebugger::LogDebug("SDK configuration: " + base + " + " + _configPath);
     std::vector<PlayerPrefPair> pairs;
@@ -242,25 +352,13 @@ std::vector<PlayerPrefPair> VLMLoadPlistConfig::PairsFromPlistData(const std::st
         VLMDebugger::LogError(what + ": not a property list with a dictionary at its root");
         return pairs;
     }
-    plist_dict_iter it = nullptr;
-    plist_dict_new_iter(root.get(), &it);
-    for (;;) {
-        char* key = nullptr;
-        plist_t val = nullptr;
-        plist_dict_next_item(root.get(), it, &key, &val);
-        if (!val) {
-            free(key);
-            break;
-        }
-        pairs.push_back({key ? key : "", ValueOf(val)});
-        free(key);
-    }
-    free(it);
+    pairs = DictOf(root.get(), 1);
     return pairs;
 }
 
 std::vector<PlayerPrefPair> VLMLoadPlistConfig::GetVelmoConfig(const std::string& _configFile,
                                                                const std::string& region) {
+    if (RefuseUnsafe(_configFile, "SDK property list") || RefuseUnsafe(region, "SDK property list")) return {};
     return GetAllFromPlist(VLMConfigPaths::DataPath() + "/" + kFolder + region + "/" + _configFile + kExtension);
 }
 
@@ -276,6 +374,7 @@ std::vector<PlayerPrefPair> VLMLoadPlistConfig::GetAllFromPlist(const std::strin
 }
 
 std::vector<PlayerPrefPair> VLMLoadPlistConfig::GetAllFromXML(const std::string& _configPath) {
+    if (RefuseUnsafe(_configPath, "SDK property list")) return {};
     const std::string file = VLMConfigPaths::DataPath() + "/" + _configPath + kXmlExtension;
     if (!FileExists(file)) {
         VLMDebugger::LogError(file + ": property list not found");
@@ -301,7 +400,8 @@ void VLMLoadConfig::ParseConfigsInner(const std::vector<PlayerPrefPair>& _config
         const bool secret = ConfigKeys::IsSecret(lower);
         if (secret) VLMDebugger::AddSecret(value);
         StaticStringsKey::Set(StaticStringsKey::SlotOf(pair.Key), value);
-        VLMDebugger::LogDebug("SDK configuration: " + pair.Key + " = " + (secret ? std::string("***") : value));
+        // The key only: configuration values (identifiers, keys, links) stay out of the log.
+        VLMDebugger::LogDebug("SDK configuration: filed " + pair.Key);
     }
     VLMDebugger::LogDebug("SDK configuration: done");
 }
@@ -325,30 +425,49 @@ std::string VLMLoadConfig::GetConfigByKey(const std::string& _key, AppChannel _a
 // ---- files by URL ----
 
 std::string VLMFileTools::GetFileURL(const std::string& fileName) {
+    if (RefuseUnsafe(fileName, "packaged file")) return {};
     return std::string(kUrlPrefix) + VLMConfigPaths::DataPath() + kUrlMiddle + fileName;
 }
 
 std::string VLMFileTools::WebRequestFile(const std::string& fileName) {
     const std::string url = GetFileURL(fileName);
+    if (url.empty()) return {};
+    // Only a regular file can answer: opening a pipe or a device would block
+    // the transfer where no time-out reaches it.
+    if (!FileExists(VLMConfigPaths::DataPath() + kUrlMiddle + fileName)) {
+        VLMDebugger::LogError("packaged file " + fileName + " not read: no such file");
+        return {};
+    }
     VLMDebugger::LogError("reading a packaged file by request: " + url);
     std::mutex m;
     std::condition_variable cv;
     bool done = false;
-    std::string body;
+    engine::net::HttpResponse answer;
     {
         // Completions run on the client's own worker, so this thread can wait.
         engine::net::HttpClient client([](std::function<void()> fn) { fn(); });
         engine::net::HttpRequest req;
         req.url = url;
         req.method = "GET";
+        req.timeoutSeconds = kRequestSeconds;
         client.Send(req, [&](const engine::net::HttpResponse& r) {
             std::lock_guard lock(m);
-            if (r.result == engine::net::HttpResult::Success) body = r.body;
+            answer = r;
             done = true;
             cv.notify_all();
         });
         std::unique_lock lock(m);
-        cv.wait(lock, [&] { return done; });
+        // The transfer's own time-out ends it first; this bound only guards against a lost completion.
+        cv.wait_for(lock, std::chrono::duration<double>(kRequestSeconds + 1.0), [&] { return done; });
+    }  // the client aborts a transfer still running; its callback cannot run after this point
+    if (!done) {
+        VLMDebugger::LogError("packaged file " + fileName + " not read: no answer in time");
+        return {};
     }
-    return body;
+    if (answer.result != engine::net::HttpResult::Success) {
+        VLMDebugger::LogError("packaged file " + fileName + " not read: " +
+                              (answer.error.empty() ? "status " + std::to_string(answer.statusCode) : answer.error));
+        return {};
+    }
+    return answer.body;
 }

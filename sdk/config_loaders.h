@@ -3,16 +3,25 @@
 // from a file shipped with the application.
 //
 // Two kinds of file:
-//  - a properties file chosen by the channel: "key=value" lines, no comments,
-//    escapes or quoting; a line with two or more '=' is dropped, a line
-//    without one gives its text as a key with an empty value, white space
-//    (carriage returns included) is trimmed, the last line of a key wins;
+//  - a properties file chosen by the channel: UTF-8 "key=value" lines (a
+//    leading byte-order mark is dropped), no comments, escapes or quoting (a
+//    line starting with '#' is an ordinary key); a line splits at its first
+//    '=', so values may hold '=' (URL queries, padded Base64); a line without
+//    one gives its text as a key with an empty value; white space (carriage
+//    returns included) is trimmed; the last line of a key wins; a line that is
+//    not UTF-8 text (or holds control characters) is skipped with a warning
+//    naming its line number, never its text;
 //  - a property list (file or XML text, through libplist) whose root is a
-//    dictionary; 64-bit reals are narrowed to 32-bit floats.
+//    dictionary; 64-bit reals are narrowed to 32-bit floats; dates, data,
+//    arrays and dictionaries come back as values (PlayerPrefValue).
 // Recognised keys (ConfigKeys, matched without regard to case) fill the
-// StaticStringsKey slots. Values of the keys that hold credentials are
-// registered as secrets with VLMDebugger, so the loaders' log lines never
-// show them.
+// StaticStringsKey slots. The loaders log keys and paths, never a value;
+// values of the keys that hold credentials are also registered as secrets
+// with VLMDebugger, so no other log line shows them either.
+//
+// Names that callers pass (configuration paths, property-list file and
+// region, packaged file names) are relative to their folder: an absolute
+// name, a ".." part, a backslash or a NUL is refused with an error line.
 //
 // Paths: the application data path defaults to the first resource root
 // (engine::Resources) and can be set with VLMConfigPaths::SetDataPath.
@@ -80,7 +89,7 @@ public:
     using Table = std::map<std::string, std::string>;
     // The file's table; nullopt when it cannot be read.
     static std::optional<Table> Load(const std::string& file);
-    // The table of properties text.
+    // The table of properties text (see the format above).
     static Table Parse(const std::string& text);
 };
 
@@ -129,7 +138,11 @@ class VLMFileTools {
 public:
     static constexpr const char* kUrlPrefix = "file://";
     static constexpr const char* kUrlMiddle = "/";
+    static constexpr double kRequestSeconds = 10;  // seconds, wall clock: the longest WebRequestFile blocks
+    // "" (with an error line) for a name that leaves the data folder.
     static std::string GetFileURL(const std::string& fileName);
-    // Blocking GET of the file's URL; the body, or "" when the request fails.
+    // Blocking GET of the file's URL, at most about kRequestSeconds; the body,
+    // or "" with an error line when the name is refused, names no regular
+    // file, the request fails or no answer comes in time.
     static std::string WebRequestFile(const std::string& fileName);
 };

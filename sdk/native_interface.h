@@ -40,10 +40,16 @@ class AndroidFunctionSwitchCalllback;
 
 using StringDictionary = std::map<std::string, std::string>;
 
-// A user-interface rectangle as four world-space corners, in the order
-// bottom-left, top-left, top-right, bottom-right.
+// A user-interface rectangle as four corners, in the order bottom-left,
+// top-left, top-right, bottom-right. Shown through a camera, the corners are
+// world points. On a screen-space overlay (no camera) they are canvas units
+// (origin bottom-left): pixelsPerUnit scales them to screen pixels and
+// screenPixelHeight is the screen they lie on. sdk::RectOf fills all three
+// from a RectTransform.
 struct VLMRect {
     std::array<engine::Vec3, 4> worldCorners{};
+    float pixelsPerUnit = 1;      // screen pixels per canvas unit [Limit: > 0]
+    float screenPixelHeight = 0;  // pixels; 0 = unknown (an overlay rectangle is then not placed)
 };
 
 // What a native-ad placement needs of the camera that shows a rectangle:
@@ -162,8 +168,11 @@ public:
 inline constexpr const char* kVLMFallbackText = "unknown";
 
 // Answers every operation locally: readiness and switches false, getters the
-// caller's default, no listener kept, Init runs its callback at once. Show
-// calls take the request and nothing ever answers it.
+// caller's default, no listener kept, Init runs its callback at once. There is
+// no advert to show, so every show call refuses (returns false): the
+// dispatcher then answers the caller's show-failed (interstitial: close)
+// callback at the next main-thread drain, and a desktop game tells its player
+// the advert is not ready instead of waiting for an answer that never comes.
 class VLMNativeInterfaceDefault : public VLMNativeInterface {
 public:
     void OpenUserTermURL() override {}
@@ -180,7 +189,7 @@ public:
     StringDictionary GetIAPProductList() override { return {}; }
     void showBannerAd(VLMBannerAlign) override {}
     std::string GetConfigString(const std::string&, const std::string& _default) override { return _default; }
-    bool showInterstitialAd(const std::string&, IVADType) override { return true; }
+    bool showInterstitialAd(const std::string&, IVADType) override { return false; }
     void RegistNotification(const std::string&, const std::string&, const std::string&, int, const std::string&,
                             const std::string&) override {}
     bool GetConfigBool(const std::string&, bool _default) override { return _default; }
@@ -191,7 +200,7 @@ public:
     std::optional<std::string> GetChannel() override { return std::string(kVLMFallbackText); }
     void openWebUrl(const std::string&) override {}
     bool isInterstitialAdReady() override { return false; }
-    bool showRewardAd(const std::string&, int, const StringDictionary&) override { return true; }
+    bool showRewardAd(const std::string&, int, const StringDictionary&) override { return false; }
     void SetShowSDKToast(bool) override {}
     void openUrlBrowser(const std::string&) override {}
     void removeMoreGameIcon() override {}
@@ -226,7 +235,7 @@ public:
     void toast(const std::string&) override {}
     void SetGameFocusListener(ActionBool) override {}
     void SetSegment(SegmentType) override {}
-    bool showRewardAd(const std::string&, int) override { return true; }
+    bool showRewardAd(const std::string&, int) override { return false; }
     void ShowNativeAd(const VLMRect&, const VLMCamera&, const std::string&) override {}
     bool isVideoAdReady() override { return false; }
     void SetSDKCommonCallback(std::shared_ptr<AndroidVLMCommonCalllback>) override {}

@@ -6,6 +6,7 @@
 
 #include "sdk/analytics.h"
 #include "sdk/debugger.h"
+#include "sdk/encoding.h"
 #include "sdk/proxies.h"
 
 using engine::java::CallResult;
@@ -72,49 +73,6 @@ bool VLMNativeInterfaceAndroid::RegisterListener(const char* method, Values args
     return true;
 }
 
-// ---- encodings ----
-
-std::optional<int64_t> VLMNativeInterfaceAndroid::ShakeStrength(int _shakeType, float _intensity) {
-    if (!std::isfinite(_intensity)) return std::nullopt;
-    float f = static_cast<float>(static_cast<int64_t>(_shakeType) + 1) * _intensity;
-    f = f * 10.0f;
-    int32_t truncated;
-    if (std::isnan(f)) {
-        truncated = 0;
-    } else if (f >= 2147483648.0f) {
-        truncated = std::numeric_limits<int32_t>::max();
-    } else if (f < -2147483648.0f) {
-        truncated = std::numeric_limits<int32_t>::min();
-    } else {
-        truncated = static_cast<int32_t>(f);
-    }
-    // 32-bit wrap-around, computed unsigned so it is defined.
-    const auto t = static_cast<uint32_t>(_shakeType);
-    const uint32_t sum = static_cast<uint32_t>(truncated) + 20u * t * t;
-    return static_cast<int64_t>(static_cast<int32_t>(sum));
-}
-
-std::string VLMNativeInterfaceAndroid::SwitchNames(const std::vector<FunctionType>& keys) {
-    std::string text;
-    for (FunctionType k : keys) {
-        if (!text.empty()) text += names::kSwitchSeparator;
-        text += ToString(k);
-    }
-    return text;
-}
-
-std::optional<VLMNativeInterfaceAndroid::NativeRect> VLMNativeInterfaceAndroid::NativeAdRect(const VLMRect& pRect,
-                                                                                             const VLMCamera& pCam) {
-    if (!pCam.WorldToScreenPoint) return std::nullopt;
-    const engine::Vec2 topLeft = pCam.WorldToScreenPoint(pRect.worldCorners[1]);
-    const engine::Vec2 bottomRight = pCam.WorldToScreenPoint(pRect.worldCorners[3]);
-    NativeRect r{topLeft.x, pCam.pixelHeight - topLeft.y, std::fabs(topLeft.x - bottomRight.x),
-                 std::fabs(topLeft.y - bottomRight.y)};
-    if (!std::isfinite(r.left) || !std::isfinite(r.top) || !std::isfinite(r.width) || !std::isfinite(r.height))
-        return std::nullopt;
-    return r;
-}
-
 // ---- operations, in slot order ----
 
 void VLMNativeInterfaceAndroid::OpenUserTermURL() { SDKCall("OpenUserTermURL", {}); }
@@ -145,12 +103,12 @@ bool VLMNativeInterfaceAndroid::isBannerAdReady() { return SDKCallBool("isBanner
 void VLMNativeInterfaceAndroid::SetFunctionSwitchCalllback(
     const std::vector<FunctionType>& _functionKeys,
     std::shared_ptr<AndroidFunctionSwitchCalllback> _functionSwitchCalllback) {
-    RegisterListener("SetFunctionSwitchCalllback", {SwitchNames(_functionKeys)}, std::move(_functionSwitchCalllback));
+    RegisterListener("SetFunctionSwitchCalllback", {sdk::FunctionSwitchNames(_functionKeys)}, std::move(_functionSwitchCalllback));
 }
 
 void VLMNativeInterfaceAndroid::Review() { SDKCall("Review", {}); }
 void VLMNativeInterfaceAndroid::showBannerAd(VLMBannerAlign _pos) {
-    SDKCall("showBannerAd", {Value(BannerPosition(_pos))});
+    SDKCall("showBannerAd", {Value(sdk::BannerPosition(_pos))});
 }
 
 std::string VLMNativeInterfaceAndroid::GetConfigString(const std::string& _key, const std::string& _default) {
@@ -272,9 +230,9 @@ bool VLMNativeInterfaceAndroid::showRewardAd(const std::string& _adPos, int _ite
 }
 
 void VLMNativeInterfaceAndroid::ShowNativeAd(const VLMRect& pRect, const VLMCamera& pCam, const std::string& pAdPos) {
-    auto r = NativeAdRect(pRect, pCam);
+    auto r = sdk::NativeAdRectangle(pRect, pCam);
     if (!r) {
-        VLMDebugger::LogError("native advert " + pAdPos + " not shown: its rectangle does not project to the screen");
+        VLMDebugger::LogError("native advert " + pAdPos + " not shown: its rectangle does not land on the screen");
         return;
     }
     SDKCall("ShowNativeAd", {pAdPos, r->left, r->top, r->width, r->height});
@@ -287,7 +245,7 @@ void VLMNativeInterfaceAndroid::SetSDKCommonCallback(std::shared_ptr<AndroidVLMC
 void VLMNativeInterfaceAndroid::RemoveAllNotifications() { SDKCall("RemoveAllNotifications", {}); }
 
 void VLMNativeInterfaceAndroid::shake(int _shakeType, float _intensity) {
-    auto strength = ShakeStrength(_shakeType, _intensity);
+    auto strength = sdk::ShakeValue(_shakeType, _intensity);
     if (!strength) {
         VLMDebugger::LogError("vibration not sent: intensity is not a finite number");
         return;

@@ -12,9 +12,10 @@
 //  - A failed Java call (exception, unconvertible value, no SDK object) logs
 //    one error line and returns the default: nothing, false, nullopt, or the
 //    caller's `_default` for configuration getters. A show call returns false.
-//  - Values the game hands in are checked before they reach the VM: a
-//    non-finite shake intensity or native-ad rectangle is logged and not sent;
-//    a vibration strength beyond 32 bits saturates.
+//  - Values are encoded by sdk/encoding.h (shared with the recording
+//    interface). A non-finite shake intensity, or a native-ad rectangle that
+//    lands on no screen, is logged and not sent; a vibration strength beyond
+//    32 bits saturates.
 //  - The listener objects of the latest registration of each kind are kept
 //    (their proxies too), so the Java side can report to them for the life of
 //    the interface; a replaced listener's later reports are dropped.
@@ -42,17 +43,6 @@ public:
     explicit VLMNativeInterfaceAndroid(engine::java::Bridge* bridge = nullptr,
                                        const std::string& entryClass = sdk::java_names::kEntryClass);
     ~VLMNativeInterfaceAndroid() override;
-
-    // Encodings, exposed for tests.
-    // (float(type + 1) * intensity) * 10 truncated, plus 20 * type * type (32-bit
-    // wrap-around as the SDK expects); nullopt for a non-finite intensity.
-    static std::optional<int64_t> ShakeStrength(int _shakeType, float _intensity);
-    static int32_t BannerPosition(VLMBannerAlign _pos) { return _pos == VLMBannerAlign::BannerCenterTopAlign ? 1 : 2; }
-    static std::string SwitchNames(const std::vector<FunctionType>& keys);
-    struct NativeRect {
-        float left, top, width, height;
-    };
-    static std::optional<NativeRect> NativeAdRect(const VLMRect& pRect, const VLMCamera& pCam);
 
     void OpenUserTermURL() override;
     void RemoveNativeAd() override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "sdk/loom.h"
+#include "sdk/sdk_demo.h"
 #include "sdk/sdk_manager.h"
 #include "sdk/utils.h"
 
@@ -11,5 +12,6 @@ void RegisterTypes() {
     r.Register<VLMSDKManager>("VLMSDKManager");
     r.Register<Loom>("Loom");
     r.Register<VLMAndroidCNHide>("VLMAndroidCNHide");
+    r.Register<VelmoSDKDemo>("VelmoSDKDemo");
 }
 }  // namespace sdk

@@ -25,17 +25,6 @@
 
 namespace {
 
-engine::LogLevel ParseLevel(const std::string& s, bool* ok) {
-    *ok = true;
-    if (s == "debug") return engine::LogLevel::Debug;
-    if (s == "info") return engine::LogLevel::Info;
-    if (s == "warning") return engine::LogLevel::Warning;
-    if (s == "error") return engine::LogLevel::Error;
-    if (s == "off") return engine::LogLevel::Off;
-    *ok = false;
-    return engine::LogLevel::Info;
-}
-
 int RunHeadless(engine::World& world, const app::Options& o) {
     engine::ScriptedInput script;
     if (!o.inputScript.empty()) {
@@ -122,7 +111,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     bool ok;
-    engine::SetLogLevel(ParseLevel(options->log, &ok));
+    engine::SetLogLevel(app::ParseLogLevel(options->log, &ok));
     if (!ok) {
         std::fprintf(stderr, "handcaster: unknown log level '%s'\n", options->log.c_str());
         return 2;

@@ -52,6 +52,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return o;
 }
 
+engine::LogLevel ParseLogLevel(const std::string& s, bool* ok) {
+    *ok = true;
+    if (s == "debug") return engine::LogLevel::Debug;
+    if (s == "info") return engine::LogLevel::Info;
+    if (s == "warning") return engine::LogLevel::Warning;
+    if (s == "error") return engine::LogLevel::Error;
+    if (s == "off") return engine::LogLevel::Off;
+    *ok = false;
+    return engine::LogLevel::Info;
+}
+
 std::string Usage(const std::string& program) {
     return "Usage: " + program + R"( [options]
 

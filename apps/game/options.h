@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace app {
 
 struct Options {
@@ -23,5 +25,7 @@ struct Options {
 // Parses argv; nullopt with `error` on a bad option.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
 std::string Usage(const std::string& program);
+// "debug", "info", "warning", "error" or "off"; false in `ok` (and Info) otherwise.
+engine::LogLevel ParseLogLevel(const std::string& s, bool* ok);
 
 }  // namespace app

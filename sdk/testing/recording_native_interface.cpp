@@ -286,8 +286,9 @@ bool RecordingNativeInterface::showRewardAd(const std::string& pos, int count) {
     return AnswerShowReward();
 }
 void RecordingNativeInterface::ShowNativeAd(const VLMRect& rect, const VLMCamera& cam, const std::string& pos) {
-    const NativeAdPlacement p = NativeAdRectangle(rect, cam);
-    Record("ShowNativeAd", {pos, F(p.left), F(p.top), F(p.width), F(p.height)});
+    // What the Android interface sends; nothing when the rectangle lands on no screen.
+    const auto p = NativeAdRectangle(rect, cam);
+    if (p) Record("ShowNativeAd", {pos, F(p->left), F(p->top), F(p->width), F(p->height)});
 }
 bool RecordingNativeInterface::isVideoAdReady() {
     Record("isVideoAdReady");
@@ -298,7 +299,9 @@ void RecordingNativeInterface::SetSDKCommonCallback(std::shared_ptr<AndroidVLMCo
     commonListener = std::move(cb);
 }
 void RecordingNativeInterface::RemoveAllNotifications() { Record("RemoveAllNotifications"); }
-void RecordingNativeInterface::shake(int type, float intensity) { Record("shake", {I(ShakeValue(type, intensity))}); }
+void RecordingNativeInterface::shake(int type, float intensity) {
+    if (auto v = ShakeValue(type, intensity)) Record("shake", {I(*v)});  // nothing is sent for a non-finite intensity
+}
 void RecordingNativeInterface::onEvent(const std::string& name, const std::string& k, const std::string& v) {
     Record("onEvent", {name, k, v});
 }

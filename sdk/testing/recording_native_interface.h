@@ -2,8 +2,9 @@
 // answers as configured. Part of the sdk library so that other layers' tests
 // can use it too.
 //
-// Arguments are recorded as text, encoded the way the Java side receives
-// them: placements and switch names as member names, levels as given,
+// Arguments are recorded as text, encoded by sdk/encoding.h exactly as the
+// Android interface sends them (a call that interface would not send, such
+// as a shake of non-finite strength, is not recorded): placements and switch names as member names, levels as given,
 // StageResult and IVADType as numbers, the banner as its position (1 top,
 // 2 bottom), shake as its vibration value, booleans "true"/"false",
 // dictionaries as "k=v;k=v", listeners as their Java interface name.

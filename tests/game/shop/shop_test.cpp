@@ -2,6 +2,7 @@
 // after an element unlock and the coin advert.
 #include <gtest/gtest.h>
 
+#include "engine/i18n/localization.h"
 #include "game/shop.h"
 #include "game/shop/shop_support.h"
 #include "game/shop_ui.h"
@@ -170,6 +171,22 @@ TEST_F(ShopTest, UnlockByAdvertTable) {
             SetUp();
         }
     }
+}
+
+TEST_F(ShopTest, OnADesktopWithoutTheNativeSdkTheAdvertButtonSaysTheAdvertIsNotReady) {
+    // What a desktop build runs on: the do-nothing interface, no recorder.
+    VLMNativeInterface::SetInstance(std::make_shared<VLMNativeInterfaceDefault>());
+    StartGame();
+    auto& d = Set().userData;
+    d.AllSkinStrData.push_back({"skin_gold", false});
+    game::Shop& shop = OpenShop();
+    Cell(shop, 1).AdBtn->onClick.Invoke();
+    EXPECT_EQ(Toasts(), 0);  // the refusal is answered at the next drain, not inside the press
+    Step(2);
+    ASSERT_EQ(Toasts(), 1);
+    auto* toast = Manager().TopUINode->gameObject().GetComponentsInChildren<game::ToastUI>().front();
+    EXPECT_EQ(toast->msg->text, engine::Localization::Get(game::GameSettings::Get().adFailedTerm));
+    EXPECT_FALSE(d.AllSkinStrData.back().Unlocked);
 }
 
 TEST_F(ShopTest, ClosingAfterAnElementUnlockReloadsWithTheElementInTheCarousel) {

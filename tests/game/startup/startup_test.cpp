@@ -330,9 +330,9 @@ TEST_F(GameTest, ShakeFollowsTheSettingAndMapsEachKind) {
     Set().Shake(game::AllShake::tips);
     auto calls = native->CallsOf("shake");
     ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[0].args[0], std::to_string(sdk::ShakeValue(1, 1.0f)));
-    EXPECT_EQ(calls[1].args[0], std::to_string(sdk::ShakeValue(0, 1.0f)));
-    EXPECT_EQ(calls[2].args[0], std::to_string(sdk::ShakeValue(1, 0.5f)));
+    EXPECT_EQ(calls[0].args[0], std::to_string(*sdk::ShakeValue(1, 1.0f)));
+    EXPECT_EQ(calls[1].args[0], std::to_string(*sdk::ShakeValue(0, 1.0f)));
+    EXPECT_EQ(calls[2].args[0], std::to_string(*sdk::ShakeValue(1, 0.5f)));
 
     Set().userData.Settings.ShakeOn = false;
     native->ClearCalls();

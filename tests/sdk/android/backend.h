@@ -38,6 +38,11 @@ public:
     virtual void Answer(const std::string& method, const std::string& answer) = 0;
     // How rewarded requests end: "reward", "noreward", "showfail", "none".
     virtual void RewardOutcome(const std::string& outcome) = 0;
+    // Reports `method` to the latest listener of `kind` ("init", "banner",
+    // "interstitial", "reward", "common", "userSource", "userSourceCampaign",
+    // "functionSwitch") from a Java-side thread. `args` are "|"-separated
+    // typed values: "i:58", "z:true", "s:text".
+    virtual void Raise(const std::string& kind, const std::string& method, const std::string& args) = 0;
     // Returns once every report the Java side started has been delivered.
     virtual void WaitForReports() = 0;
     // Forgets calls and scripts.

@@ -164,7 +164,15 @@ std::vector<Row> OperationTable() {
              n.ShowNativeAd(RectWithCorners({std::nanf(""), 1500}, {500, 1300}), IdentityCamera(1920), "native");
          },
          "", "", ""},
-        {"ShowNativeAd_noCamera", [](I& n) { n.ShowNativeAd(VLMRect{}, VLMCamera{}, "native"); }, "", "", ""},
+        {"ShowNativeAd_overlay",  // no camera: canvas units at 0.5 pixels each, on a 960-pixel screen
+         [](I& n) {
+             VLMRect r = RectWithCorners({200, 1800}, {1000, 1400});
+             r.pixelsPerUnit = 0.5f;
+             r.screenPixelHeight = 960;
+             n.ShowNativeAd(r, VLMCamera{}, "native");
+         },
+         "ShowNativeAd", "(" + kS + "FFFF)V", "s:native, f:100.0, f:60.0, f:400.0, f:200.0"},
+        {"ShowNativeAd_noCameraNoScreen", [](I& n) { n.ShowNativeAd(VLMRect{}, VLMCamera{}, "native"); }, "", "", ""},
         {"isVideoAdReady", [](I& n) { n.isVideoAdReady(); }, "isVideoAdReady", "()Z", ""},
         {"SetSDKCommonCallback", [](I& n) { n.SetSDKCommonCallback(std::make_shared<AndroidVLMCommonCalllback>()); },
          "SetSDKCommonCallback", "(Lcom/handcaster/sdkbridge/CommonListener;)V", l("CommonListener")},

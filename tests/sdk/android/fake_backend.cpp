@@ -1,6 +1,10 @@
 // The fake backend: the recording bridge, scripted to answer like the Java
-// test double (reports from a separate thread, getters echoing defaults).
+// test double (reports from a separate thread, getters echoing defaults,
+// the same answers to registrations and banners, the latest listener of each
+// kind kept for Raise).
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "engine/java/fake_bridge.h"
@@ -50,6 +54,17 @@ public:
         std::lock_guard lock(mutex_);
         outcome_ = outcome;
     }
+    void Raise(const std::string& kind, const std::string& method, const std::string& args) override {
+        std::vector<Value> values;
+        std::stringstream parts(args);
+        for (std::string part; !args.empty() && std::getline(parts, part, '|');) {
+            const std::string v = part.substr(2);
+            if (part[0] == 'i') values.emplace_back(int32_t{std::stoi(v)});
+            else if (part[0] == 'z') values.emplace_back(v == "true");
+            else values.emplace_back(v);
+        }
+        ReportLater(Kept(kind), method, std::move(values));
+    }
     void WaitForReports() override {
         std::vector<std::thread> threads;
         {
@@ -78,11 +93,47 @@ public:
         });
         Answer("GetChannel", "GooglePlay");
         bridge_->OnCall(sdk::java_names::kInitMethod, [this](const std::vector<Value>& a) {
+            Keep("init", a.at(0));
             ReportLater(a.at(0), "onInitSuccess", {});
             return Ok();
         });
+        KeepOn("SetBannerAdCallback", "banner");
+        KeepOn("setInterstitalAdCallback", "interstitial");
+        KeepOn("SetRewardAdCallback", "reward");
+        bridge_->OnCall("SetSDKCommonCallback", [this](const std::vector<Value>& a) {
+            Keep("common", a.at(0));
+            ReportLater(a.at(0), "onCall", {int32_t{990001}, std::string("online parameters fetched")});
+            return Ok();
+        });
+        bridge_->OnCall("SetUserSourceCallback", [this](const std::vector<Value>& a) {
+            const bool campaign = ListenerOf(a.at(0)) && ListenerOf(a.at(0))->InterfaceName() ==
+                                                            kJavaUserSourceCampaignListener;
+            Keep(campaign ? "userSourceCampaign" : "userSource", a.at(0));
+            if (campaign)
+                ReportLater(a.at(0), "onResult",
+                            {false, std::string("double-network"), std::string("spring-launch")});
+            else
+                ReportLater(a.at(0), "onResult", {true, std::string("organic")});
+            return Ok();
+        });
+        bridge_->OnCall("SetFunctionSwitchCalllback", [this](const std::vector<Value>& a) {
+            Keep("functionSwitch", a.at(1));
+            std::stringstream keys(std::get<std::string>(a.at(0)));
+            for (std::string key; std::getline(keys, key, ',');)
+                if (!key.empty()) ReportLater(a.at(1), "onFunctionSwitchResult", {key, true});
+            return Ok();
+        });
+        bridge_->OnCall("showBannerAd", [this](const std::vector<Value>&) {
+            ReportLater(Kept("banner"), "onLoaded", {});
+            ReportLater(Kept("banner"), "onShow", {});
+            return Ok();
+        });
+        bridge_->OnCall("hideBannerAd", [this](const std::vector<Value>&) {
+            ReportLater(Kept("banner"), "onClosed", {});
+            return Ok();
+        });
         bridge_->OnCall("showInterstitialAd", [this](const std::vector<Value>&) {
-            ReportLater(bridge_->LatestListener(kJavaAdListener), "onClosed", {});
+            ReportLater(Kept("interstitial"), "onClosed", {});
             return Ok();
         });
         bridge_->OnCall("showRewardAd", [this](const std::vector<Value>&) {
@@ -91,7 +142,7 @@ public:
                 std::lock_guard lock(mutex_);
                 outcome = outcome_;
             }
-            auto l = bridge_->LatestListener(kJavaRewardAdListener);
+            auto l = Kept("reward");
             if (outcome == "reward") ReportLater(l, "onReward", {std::string("rewarded"), int32_t{0}, true});
             if (outcome == "noreward") ReportLater(l, "onReward", {std::string("skipped"), int32_t{1}, false});
             if (outcome == "showfail") ReportLater(l, "onShowFail", {int32_t{58}, std::string("not ready")});
@@ -105,9 +156,27 @@ private:
         r.ok = true;
         return r;
     }
-    void ReportLater(const Value& listener, const std::string& method, std::vector<Value> args) {
+    static std::shared_ptr<engine::java::FakeListener> ListenerOf(const Value& listener) {
         auto* l = std::get_if<std::shared_ptr<engine::java::Listener>>(&listener);
-        ReportLater(l ? std::dynamic_pointer_cast<engine::java::FakeListener>(*l) : nullptr, method, std::move(args));
+        return l ? std::dynamic_pointer_cast<engine::java::FakeListener>(*l) : nullptr;
+    }
+    void ReportLater(const Value& listener, const std::string& method, std::vector<Value> args) {
+        ReportLater(ListenerOf(listener), method, std::move(args));
+    }
+    void Keep(const std::string& kind, const Value& listener) {
+        std::lock_guard lock(mutex_);
+        kept_[kind] = ListenerOf(listener);
+    }
+    void KeepOn(const char* registration, std::string kind) {
+        bridge_->OnCall(registration, [this, kind](const std::vector<Value>& a) {
+            Keep(kind, a.at(0));
+            return Ok();
+        });
+    }
+    std::shared_ptr<engine::java::FakeListener> Kept(const std::string& kind) {
+        std::lock_guard lock(mutex_);
+        auto it = kept_.find(kind);
+        return it == kept_.end() ? nullptr : it->second;
     }
     void ReportLater(std::shared_ptr<engine::java::FakeListener> l, const std::string& method,
                      std::vector<Value> args) {
@@ -120,6 +189,7 @@ private:
     std::mutex mutex_;
     std::string outcome_;
     std::vector<std::thread> threads_;
+    std::map<std::string, std::shared_ptr<engine::java::FakeListener>> kept_;  // as the double keeps them
 };
 
 }  // namespace

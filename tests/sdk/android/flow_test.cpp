@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -13,7 +15,9 @@
 #include "sdk/android/backend.h"
 #include "sdk/loom.h"
 #include "sdk/native_interface_android.h"
+#include "sdk/register.h"
 #include "sdk/sdk_callback.h"
+#include "sdk/sdk_demo.h"
 #include "sdk/sdk_manager.h"
 
 namespace androidtest {
@@ -123,6 +127,120 @@ TEST_F(AndroidFlow, InterstitialCloseComesBackOnce) {
     world_->Step();
     world_->Step();
     EXPECT_EQ(closes, 1);
+}
+
+// The demo screen's start sequence through the Android interface to the Java
+// side, and the answers the SDK sends back.
+TEST_F(AndroidFlow, TheDemoScreenStartsTheSdkAndLogsItsAnswers) {
+    sdk::RegisterTypes();
+    VelmoSDKDemo& demo = world_->CreateObject("SDKDemo").AddComponent<VelmoSDKDemo>();
+    world_->Step();  // the start sequence
+    std::vector<std::string> methods;
+    for (const SeenCall& c : TheBackend().TakeCalls()) methods.push_back(c.method);
+    const std::vector<std::string> want = {
+        "SetUserSourceCallback", "SetEngineSDKVersion", "SetBannerAdCallback", "setInterstitalAdCallback",
+        "SetRewardAdCallback", "SetSDKCommonCallback", "initSDK", "GetChannel", "GetChannel", "SetLogEnable",
+        "SetFunctionSwitchCalllback",
+    };
+    EXPECT_EQ(methods, want);  // focus, reward click, debug mode and products make no Java call
+    ReportsArrived();
+    world_->Step();
+    std::vector<std::string> lines = demo.Lines();
+    std::sort(lines.begin(), lines.end());  // Java-thread answers come in no fixed order
+    for (const char* line : {"init callback: the SDK has started", "user source: organic true, source organic",
+                             "an organic user", "function switch Function_wangz: true",
+                             "function switch Function_bing: true"})
+        EXPECT_TRUE(std::binary_search(lines.begin(), lines.end(), std::string(line))) << line;
+
+    demo.OnButton_ShowRewardAd();
+    ReportsArrived();
+    world_->Step();
+    EXPECT_EQ(demo.Lines().back(), "reward callback: true");
+}
+
+// Every listener the bridge registers, driven from the Java side: what each
+// report runs, and on which thread.
+class AndroidListenerKinds : public AndroidFlow {
+protected:
+    void Note(const std::string& what) {
+        std::lock_guard lock(mutex_);
+        notes_.push_back(what + (std::this_thread::get_id() == main_ ? " (main)" : " (java)"));
+    }
+    std::vector<std::string> TakeNotes() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(notes_, {});
+    }
+    const std::thread::id main_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::vector<std::string> notes_;
+};
+
+TEST_F(AndroidListenerKinds, RegistrationsTheSdkAnswersRunTheirCallbackOnTheJavaThreadOnce) {
+    Sdk().InitSDK(nullptr);
+    ReportsArrived();
+    world_->Step();
+    Sdk().SetUserSourceListener([&](bool organic, const std::string& source) {
+        Note("source " + std::string(organic ? "organic " : "paid ") + source);
+    });
+    Sdk().SetUserSourceListener([&](bool organic, const std::string& source, const std::string& campaign) {
+        Note("campaign " + std::string(organic ? "organic " : "paid ") + source + " " + campaign);
+    });
+    Sdk().SetFunctionSwitchListener({FunctionType::Function_wangz, FunctionType::Function_bing},
+                                    [&](FunctionType f, bool on) { Note(ToString(f) + (on ? " on" : " off")); });
+    Sdk().SetVLMCommonCallback([&](CommonCallbackCode code, const std::string& msg) { Note(ToString(code) + " " + msg); });
+    ReportsArrived();
+    std::vector<std::string> notes = TakeNotes();
+    std::sort(notes.begin(), notes.end());  // separate Java threads: no order between them
+    EXPECT_EQ(notes, (std::vector<std::string>{
+                         "FirebaseOnlineParamGet_Succ online parameters fetched (java)",
+                         "Function_bing on (java)",
+                         "Function_wangz on (java)",
+                         "campaign paid double-network spring-launch (java)",
+                         "source organic organic (java)",
+                     }));
+    // The one-shot slots are empty now; the switch callback stays.
+    EXPECT_FALSE(VLMSDKCallback::commonCallbackAction.IsSet());
+    EXPECT_FALSE(VLMSDKCallback::userSourceCallbackAction.IsSet());
+    EXPECT_TRUE(VLMSDKCallback::functionSwitchCallback.IsSet());
+}
+
+TEST_F(AndroidListenerKinds, RaisedReportsRunTheirCallbackOnTheRightThread) {
+    Sdk().InitSDK(nullptr);
+    Sdk().SetGameFocusListener([&](bool focus) { Note(focus ? "resumed" : "paused"); });
+    Sdk().SetRewardClickListener([&] { Note("reward clicked"); });
+    Sdk().SetFunctionSwitchListener({}, [&](FunctionType f, bool on) { Note(ToString(f) + (on ? " on" : " off")); });
+    ReportsArrived();
+    world_->Step();
+    TakeNotes();
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* method;
+        const char* args;
+        std::vector<std::string> notes;  // after the report and one drain
+    } cases[] = {
+        {"pause", "init", "onPause", "", {"paused (main)"}},
+        {"pause game", "init", "pauseGame", "", {"paused (main)"}},
+        {"resume", "init", "onResume", "", {"resumed (main)"}},
+        {"resume game", "init", "resumeGame", "", {"resumed (main)"}},
+        {"reward click", "reward", "onClicked", "", {"reward clicked (main)"}},
+        {"reward click again (kept)", "reward", "onClicked", "", {"reward clicked (main)"}},
+        {"switch", "functionSwitch", "onFunctionSwitchResult", "s:Function_IA|z:false", {"Function_IA off (java)"}},
+        {"switch, wrong case", "functionSwitch", "onFunctionSwitchResult", "s:function_ia|z:true", {}},
+        {"banner load failure (log only)", "banner", "onLoadFail", "i:3|s:no fill", {}},
+        {"interstitial loaded (log only)", "interstitial", "onLoaded", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::LogCapture log;
+        TheBackend().Raise(c.kind, c.method, c.args);
+        ReportsArrived();
+        world_->Step();
+        EXPECT_EQ(TakeNotes(), c.notes);
+        if (std::string(c.kind) != "functionSwitch") {  // switch reports are not logged
+            EXPECT_TRUE(log.Contains(c.method)) << "every other report leaves a debug line";
+        }
+    }
 }
 
 }  // namespace

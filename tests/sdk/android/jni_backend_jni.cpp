@@ -47,6 +47,9 @@ public:
         Control("testAnswer", {method, answer});
     }
     void RewardOutcome(const std::string& outcome) override { Control("testRewardOutcome", {outcome}); }
+    void Raise(const std::string& kind, const std::string& method, const std::string& args) override {
+        Control("testRaise", {kind, method, args});
+    }
     void WaitForReports() override { Control("testWaitForReports", {}); }
     void Reset() override {
         WaitForReports();

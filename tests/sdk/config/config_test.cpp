@@ -1,6 +1,7 @@
 // SDK configuration loaders: the properties format, key filing, property lists.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <filesystem>
@@ -39,21 +40,47 @@ protected:
 
 TEST(SdkProperties, LineFormat) {
     using T = VLMProperties::Table;
-    struct Row {
-        const char* text;
+    struct Case {
+        const char* name;
+        std::string text;
         T table;
-    } rows[] = {
-        {"channel = GW002", {{"channel", "GW002"}}},
-        {"a=b=c\nd=e", {{"d", "e"}}},                     // two '=' drop the line
-        {"  lonely  \n", {{"lonely", ""}}},               // no '=': key with empty value
-        {"=value", {{"", "value"}}},                      // the empty key
-        {"app_name=A\napp_name=B", {{"app_name", "B"}}},  // the last line wins
-        {"x=1\r\ny = 2 \r\n", {{"x", "1"}, {"y", "2"}}},  // CR LF reads as LF
-        {"\n   \n\t\n", {}},                              // blank lines
-        {"#c=1", {{"#c", "1"}}},                          // no comments
-        {"App=1\napp=2", {{"App", "1"}, {"app", "2"}}},   // case kept apart
+        int errors = 0;  // lines reported as unreadable
+    } cases[] = {
+        {.name = "trimmed key and value", .text = "channel = GW002", .table = {{"channel", "GW002"}}},
+        {.name = "byte-order mark", .text = "\xEF\xBB\xBF" "app_name=Hand\n", .table = {{"app_name", "Hand"}}},
+        {.name = "CR LF reads as LF", .text = "x=1\r\ny = 2 \r\n", .table = {{"x", "1"}, {"y", "2"}}},
+        {.name = "no comments", .text = "#c=1\n# note", .table = {{"#c", "1"}, {"# note", ""}}},
+        {.name = "blank lines", .text = "\n   \n\t\n", .table = {}},
+        {.name = "'=' in a value",
+         .text = "vlx_url_privacy=https://x.example/p?a=1&b=2\nad_appkey=QUJD==",
+         .table = {{"vlx_url_privacy", "https://x.example/p?a=1&b=2"}, {"ad_appkey", "QUJD=="}}},
+        {.name = "white space around '='", .text = "\t key \t=\t v a l \t", .table = {{"key", "v a l"}}},
+        {.name = "no '=': key, empty value", .text = "  lonely  \n", .table = {{"lonely", ""}}},
+        {.name = "the empty key", .text = "=value", .table = {{"", "value"}}},
+        {.name = "the last line wins", .text = "app_name=A\napp_name=B", .table = {{"app_name", "B"}}},
+        {.name = "case kept apart", .text = "App=1\napp=2", .table = {{"App", "1"}, {"app", "2"}}},
+        {.name = "non-UTF-8 line skipped",
+         .text = "a=1\nkey=\xC3\x28secret\nb=\xC3\xA9t\xC3\xA9",
+         .table = {{"a", "1"}, {"b", "\xC3\xA9t\xC3\xA9"}},
+         .errors = 1},
+        {.name = "control character skipped",
+         .text = std::string("k=a\0b\nz=ok", 10),
+         .table = {{"z", "ok"}},
+         .errors = 1},
     };
-    for (const auto& r : rows) EXPECT_EQ(VLMProperties::Parse(r.text), r.table) << r.text;
+    for (const Case& c : cases) {
+        engine::LogCapture log;
+        EXPECT_EQ(VLMProperties::Parse(c.text), c.table) << c.name;
+        EXPECT_EQ(log.Count(engine::LogLevel::Error), c.errors) << c.name;
+    }
+}
+
+TEST(SdkProperties, AnUnreadableLineIsNamedByItsNumberNeverItsText) {
+    engine::LogCapture log;
+    VLMProperties::Parse("a=1\n\nga_secretkey=top\xFFsecret\n");
+    EXPECT_TRUE(log.Contains("line 3"));
+    EXPECT_FALSE(log.Contains("secret"));
+    EXPECT_FALSE(log.Contains("ga_secretkey"));
 }
 
 TEST_F(ConfigTest, FilesAreChosenByChannel) {
@@ -92,14 +119,17 @@ TEST_F(ConfigTest, AMissingFileGivesNoPairsAndLeavesTheSlotsEmpty) {
     EXPECT_EQ(StaticStringsKey::GetByKey("app_name"), "Kept");
 }
 
-TEST_F(ConfigTest, CredentialValuesNeverReachTheLog) {
-    WriteChannelFile(AppChannel::GW002, "ga_secretkey=s3cr3t-value\nad_appkey=k3y-value\napp_name=Visible\n");
+TEST_F(ConfigTest, NoConfigurationValueReachesTheLog) {
+    WriteChannelFile(AppChannel::GW002,
+                     "ga_secretkey=s3cr3t-value\nad_appkey=k3y-value\napp_name=Visible-Name\n"
+                     "vlx_url_privacy=https://policy.example/p?id=77\n");
     engine::LogCapture log;
     VLMLoadConfig::LoadSDKConfig();
+    VLMLoadConfig::GetConfigByKey("app_name", AppChannel::GW002);
     EXPECT_EQ(StaticStringsKey::GetByKey("ga_secretkey"), "s3cr3t-value");
-    EXPECT_FALSE(log.Contains("s3cr3t-value"));
-    EXPECT_FALSE(log.Contains("k3y-value"));
-    EXPECT_TRUE(log.Contains("Visible"));
+    for (const char* value : {"s3cr3t-value", "k3y-value", "Visible-Name", "policy.example"})
+        EXPECT_FALSE(log.Contains(value)) << value;
+    EXPECT_TRUE(log.Contains("app_name"));  // keys are logged
 }
 
 constexpr const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -109,19 +139,35 @@ constexpr const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
 <key>ratio</key><real>0.1</real>
 <key>count</key><integer>-3</integer>
 <key>on</key><true/>
+<key>since</key><date>2024-03-01T12:30:05Z</date>
+<key>blob</key><data>AAEC/w==</data>
+<key>ids</key><array><string>a</string><integer>7</integer></array>
+<key>urls</key><dict><key>privacy</key><string>https://p.example</string><key>age</key><integer>12</integer></dict>
 </dict></plist>)";
 
 TEST_F(ConfigTest, PropertyListValues) {
     Write("sdkconfig/en/sdk.plist", kPlist);
     auto pairs = VLMLoadPlistConfig::GetVelmoConfig("sdk", "en");
-    ASSERT_EQ(pairs.size(), 4u);
+    ASSERT_EQ(pairs.size(), 8u);
     std::map<std::string, PlayerPrefValue> byKey;
     for (const auto& p : pairs) byKey[p.Key] = p.Value;
     EXPECT_EQ(std::get<std::string>(byKey["app_name"]), "Hand");
     EXPECT_EQ(std::get<float>(byKey["ratio"]), 0.1f);  // the float nearest to 0.1
     EXPECT_EQ(std::get<int64_t>(byKey["count"]), -3);
     EXPECT_EQ(std::get<bool>(byKey["on"]), true);
-    EXPECT_EQ((PlayerPrefPair{"r", 0.1f}.ValueText()), "0.1");
+    using namespace std::chrono;
+    EXPECT_EQ(std::get<PlayerPrefDate>(byKey["since"]).time,
+              sys_days(2024y / March / 1) + hours(12) + minutes(30) + seconds(5));
+    EXPECT_EQ(std::get<PlayerPrefData>(byKey["blob"]).bytes, (std::vector<uint8_t>{0, 1, 2, 255}));
+    EXPECT_EQ(std::get<PlayerPrefList>(byKey["ids"]), (PlayerPrefList{std::string("a"), int64_t{7}}));
+    EXPECT_EQ(std::get<PlayerPrefDict>(byKey["urls"]),
+              (PlayerPrefDict{{"privacy", std::string("https://p.example")}, {"age", int64_t{12}}}));
+    struct Text {
+        const char* key;
+        const char* text;
+    } texts[] = {{"ratio", "0.1"}, {"on", "True"}, {"since", "2024-03-01T12:30:05Z"}, {"blob", "AAEC/w=="},
+                 {"ids", "[a, 7]"}, {"urls", "{privacy: https://p.example, age: 12}"}};
+    for (const Text& t : texts) EXPECT_EQ((PlayerPrefPair{t.key, byKey[t.key]}.ValueText()), t.text) << t.key;
 }
 
 TEST_F(ConfigTest, BadPropertyListsGiveAnErrorAndNoPairs) {
@@ -152,15 +198,42 @@ TEST_F(ConfigTest, XmlTextComesFromTheTextResource) {
     engine::LogCapture log;
     EXPECT_TRUE(VLMLoadPlistConfig::GetAllFromXML("cfg").empty());  // no cfg.xml in the data path
     Write("cfg.xml", "ignored: the resource text is parsed");
-    EXPECT_EQ(VLMLoadPlistConfig::GetAllFromXML("cfg").size(), 4u);
+    EXPECT_EQ(VLMLoadPlistConfig::GetAllFromXML("cfg").size(), 8u);
     engine::Resources::SetRoots(roots);
 }
 
 TEST_F(ConfigTest, PackagedFileByUrl) {
     Write("notes.txt", "hello file");
+    Write("sub/inner.txt", "inner");
     EXPECT_EQ(VLMFileTools::GetFileURL("notes.txt"), "file://" + dir_ + "/notes.txt");
     EXPECT_EQ(VLMFileTools::WebRequestFile("notes.txt"), "hello file");
-    EXPECT_EQ(VLMFileTools::WebRequestFile("absent.txt"), "");
+    EXPECT_EQ(VLMFileTools::WebRequestFile("sub/inner.txt"), "inner");
+    ASSERT_EQ(::mkfifo((dir_ + "/pipe").c_str(), 0600), 0);  // would block a reader forever
+    for (const char* name : {"absent.txt", "pipe", "sub"}) {
+        engine::LogCapture log;
+        EXPECT_EQ(VLMFileTools::WebRequestFile(name), "") << name;
+        EXPECT_TRUE(log.Contains(std::string(name) + " not read")) << name;
+    }
+}
+
+TEST_F(ConfigTest, NamesThatLeaveTheirFolderAreRefused) {
+    Write("inside/sdkconfig/en/x.plist", kPlist);
+    Write("inside/x.xml", "");
+    Write("outside.txt", "outside");
+    VLMConfigPaths::SetDataPath(dir_ + "/inside");
+    const char* names[] = {"../outside.txt", "/etc/passwd", "a/../../outside.txt", "..", "a\\b", ""};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        engine::LogCapture log;
+        EXPECT_EQ(VLMFileTools::WebRequestFile(name), "");
+        EXPECT_EQ(VLMFileTools::GetFileURL(name), "");
+        EXPECT_TRUE(VLMLoadPropertiesConfig::GetAllFromProperties(name).empty());
+        EXPECT_TRUE(VLMLoadPlistConfig::GetVelmoConfig(name, "en").empty());
+        EXPECT_TRUE(VLMLoadPlistConfig::GetVelmoConfig("x", name).empty());
+        EXPECT_TRUE(VLMLoadPlistConfig::GetAllFromXML(name).empty());
+        EXPECT_TRUE(log.Contains("refused"));
+    }
+    EXPECT_EQ(VLMLoadPlistConfig::GetVelmoConfig("x", "en").size(), 8u);  // a name inside still reads
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_P(GateTest, SwitchDecidesBetweenForwardingAndAnsweringAtOnce) {
             m.ShowBanner(VLMBannerAlign::BannerCenterBottomAlign);
             break;
         case Op::Native:
-            m.ShowNative(VLMRect{}, VLMCamera{}, "end");
+            m.ShowNative(VLMRect{.screenPixelHeight = 1920}, VLMCamera{}, "end");
             break;
         case Op::HideBanner:
             m.HideBanner();
@@ -300,9 +300,14 @@ TEST_F(SdkTest, WithoutANativeSdkTheDefaultInterfaceAnswersAndOneErrorIsLogged) 
     EXPECT_TRUE(m.GetIAPProductList().empty());
     EXPECT_EQ(m.GetChannel(), AppChannel::None);
     EXPECT_FALSE(m.IsIAPEnabled());
-    int rewards = 0;
+    // No advert can be shown: the show is refused, and the caller hears so at
+    // the next drain (not inside the call), exactly once.
+    int rewards = 0, showFailures = 0, closes = 0;
     m.ShowRewardAd(
-        VLMRVPositionName::Get_More, [&](bool) { ++rewards; }, [&] { ++rewards; }, false);
+        VLMRVPositionName::Get_More, [&](bool) { ++rewards; }, [&] { ++showFailures; }, false);
+    m.ShowInterstitialAd(
+        VLMIVAdPositionName::IV_Fail, [&] { ++closes; }, IVADType::IV1);
+    EXPECT_EQ(showFailures + closes, 0);
     m.ShowBanner(VLMBannerAlign::BannerCenterBottomAlign);
     m.LevelStart(1);
     m.LevelEnd(1, StageResult::StageSucc);
@@ -311,6 +316,8 @@ TEST_F(SdkTest, WithoutANativeSdkTheDefaultInterfaceAnswersAndOneErrorIsLogged) 
     m.LogEvent("e", "k", "v");
     world->StepFrames(2);
     EXPECT_EQ(rewards, 0);
+    EXPECT_EQ(showFailures, 1);
+    EXPECT_EQ(closes, 1);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 

@@ -1,5 +1,6 @@
 package com.handcaster.sdkbridge;
 
+import java.lang.reflect.Method;
 import java.lang.reflect.Proxy;
 import java.util.ArrayList;
 import java.util.HashMap;
@@ -13,7 +14,13 @@ import java.util.TreeMap;
  * "method TAB descriptor TAB values" (the descriptor of the overload that
  * actually ran, the values in the bridge tests' canonical text). Getters
  * answer from a script; rewarded and interstitial requests and the SDK start
- * are answered from a fresh Java thread, like the real SDK does.
+ * are answered from a fresh Java thread, like the real SDK does. So are the
+ * registrations that the SDK answers once it knows (user source: organic;
+ * function switches: each named one on; common: online parameters fetched)
+ * and banners (loaded and shown, closed when hidden).
+ *
+ * The latest listener of each kind is kept; testRaise reports any listener
+ * method to it, so tests can drive every listener the bridge registers.
  *
  * The test* methods are the tests' controls and are not recorded.
  */
@@ -27,6 +34,7 @@ public final class NativeSdk {
     private String rewardOutcome = "reward";
     private AdListener interListener;
     private RewardAdListener rewardListener;
+    private final Map<String, Object> listeners = new HashMap<>();  // by kind, see testRaise
 
     public static NativeSdk getInstance() { return INSTANCE; }
 
@@ -54,6 +62,38 @@ public final class NativeSdk {
         throwing.clear();
         answers.clear();
         rewardOutcome = "reward";
+    }
+
+    /**
+     * Reports {@code method} to the latest listener of {@code kind} ("init",
+     * "banner", "interstitial", "reward", "common", "userSource",
+     * "userSourceCampaign", "functionSwitch") from a fresh thread. The values
+     * are "|"-separated: "i:58" an int, "z:true" a boolean, "s:text" a String.
+     */
+    public void testRaise(String kind, String method, String args) throws ReflectiveOperationException {
+        Object l;
+        synchronized (this) { l = listeners.get(kind); }
+        if (l == null) throw new IllegalStateException("no " + kind + " listener registered");
+        String[] parts = args.isEmpty() ? new String[0] : args.split("\\|", -1);
+        Class<?>[] types = new Class<?>[parts.length];
+        Object[] values = new Object[parts.length];
+        for (int i = 0; i < parts.length; ++i) {
+            String v = parts[i].substring(2);
+            switch (parts[i].charAt(0)) {
+                case 'i': types[i] = int.class; values[i] = Integer.parseInt(v); break;
+                case 'z': types[i] = boolean.class; values[i] = Boolean.parseBoolean(v); break;
+                default: types[i] = String.class; values[i] = v; break;
+            }
+        }
+        Method m = l.getClass().getMethod(method, types);
+        final Object target = l;
+        report(() -> {
+            try {
+                m.invoke(target, values);
+            } catch (ReflectiveOperationException e) {
+                throw new IllegalStateException(e);
+            }
+        });
     }
 
     /** Waits until every report thread has finished. */
@@ -113,19 +153,40 @@ public final class NativeSdk {
 
     // ---- the SDK's operations ----
 
+    private synchronized void keep(String kind, Object listener) { listeners.put(kind, listener); }
+
+    private synchronized Object kept(String kind) { return listeners.get(kind); }
+
     public void initSDK(InitListener listener) {
         record(listener);
+        keep("init", listener);
         report(listener::onInitSuccess);
     }
 
     public void OpenUserTermURL() { record(); }
     public void RemoveNativeAd() { record(); }
     public void SetLogEnable(boolean enable) { record(enable); }
-    public void SetBannerAdCallback(AdListener l) { record(l); }
+    public void SetBannerAdCallback(AdListener l) {
+        record(l);
+        keep("banner", l);
+    }
+
     public boolean isBannerAdReady() { record(); return answerBool(); }
-    public void SetFunctionSwitchCalllback(String keys, FunctionSwitchListener l) { record(keys, l); }
+    public void SetFunctionSwitchCalllback(String keys, FunctionSwitchListener l) {
+        record(keys, l);
+        keep("functionSwitch", l);
+        for (String key : keys.split(",")) {
+            if (!key.isEmpty()) report(() -> l.onFunctionSwitchResult(key, true));
+        }
+    }
+
     public void Review() { record(); }
-    public void showBannerAd(int pos) { record(pos); }
+    public void showBannerAd(int pos) {
+        record(pos);
+        AdListener l = (AdListener) kept("banner");
+        if (l != null) report(() -> { l.onLoaded(); l.onShow(); });
+    }
+
 
     public String GetConfigString(String key, String def) {
         record(key, def);
@@ -171,6 +232,7 @@ public final class NativeSdk {
 
     public void SetRewardAdCallback(RewardAdListener l) {
         record(l);
+        keep("reward", l);
         synchronized (this) { rewardListener = l; }
     }
 
@@ -178,12 +240,23 @@ public final class NativeSdk {
     public void cancelShake() { record(); }
     public void OpenPrivacyURL() { record(); }
     public void onEvent(String name, HashMap<String, String> values) { record(name, values); }
-    public void SetUserSourceCallback(UserSourceCampaignListener l) { record(l); }
-    public void SetUserSourceCallback(UserSourceListener l) { record(l); }
+    public void SetUserSourceCallback(UserSourceCampaignListener l) {
+        record(l);
+        keep("userSourceCampaign", l);
+        report(() -> l.onResult(false, "double-network", "spring-launch"));
+    }
+
+    public void SetUserSourceCallback(UserSourceListener l) {
+        record(l);
+        keep("userSource", l);
+        report(() -> l.onResult(true, "organic"));
+    }
+
     public boolean isRewardAdReady() { record(); return answerBool(); }
 
     public void setInterstitalAdCallback(AdListener l) {
         record(l);
+        keep("interstitial", l);
         synchronized (this) { interListener = l; }
     }
 
@@ -210,13 +283,23 @@ public final class NativeSdk {
     }
 
     public boolean isVideoAdReady() { record(); return answerBool(); }
-    public void SetSDKCommonCallback(CommonListener l) { record(l); }
+    public void SetSDKCommonCallback(CommonListener l) {
+        record(l);
+        keep("common", l);
+        report(() -> l.onCall(990001, "online parameters fetched"));
+    }
+
     public void RemoveAllNotifications() { record(); }
     public void shake(long strength) { record(strength); }
     public void onEvent(String name, String k1, String v1) { record(name, k1, v1); }
     public void setVideoAdCallback(AdListener l) { record(l); }
     public void RemoveNotification(String id) { record(id); }
-    public void hideBannerAd() { record(); }
+    public void hideBannerAd() {
+        record();
+        AdListener l = (AdListener) kept("banner");
+        if (l != null) report(l::onClosed);
+    }
+
     public boolean showMoreGameIcon() { record(); return answerBool(); }
     public boolean IsReadyNativeAd() { record(); return answerBool(); }
 
