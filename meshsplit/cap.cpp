@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "meshsplit/weld_grid.h"
 
@@ -102,6 +103,134 @@ std::vector<std::vector<int32_t>> ChainLoops(const std::vector<int32_t>& from, c
     return loops;
 }
 
+// Segments a -> b and b -> a bound nothing between them: a face lying in
+// the plane gives the edges of the section along it back reversed, so that
+// the cap leaves out what the face already closes. Both go.
+void CancelOpposites(std::vector<int32_t>& from, std::vector<int32_t>& to) {
+    auto key = [](int32_t a, int32_t b) { return uint64_t(uint32_t(a)) << 32 | uint32_t(b); };
+    std::unordered_map<uint64_t, std::vector<int32_t>> open;
+    open.reserve(from.size());
+    std::vector<char> gone(from.size(), 0);
+    bool any = false;
+    for (size_t k = 0; k < from.size(); ++k) {
+        auto twin = open.find(key(to[k], from[k]));
+        if (twin != open.end() && !twin->second.empty()) {
+            gone[twin->second.back()] = 1;
+            twin->second.pop_back();
+            gone[k] = 1;
+            any = true;
+        } else {
+            open[key(from[k], to[k])].push_back(static_cast<int32_t>(k));
+        }
+    }
+    if (!any) return;
+    size_t w = 0;
+    for (size_t k = 0; k < from.size(); ++k) {
+        if (gone[k]) continue;
+        from[w] = from[k];
+        to[w] = to[k];
+        ++w;
+    }
+    from.resize(w);
+    to.resize(w);
+}
+
+uint64_t EdgeKey(int32_t a, int32_t b) { return uint64_t(uint32_t(a)) << 32 | uint32_t(b); }
+
+// Loop points that lie on the straight line between their neighbours would
+// make the tessellator emit zero-area triangles along the line. They are
+// left out of the contour, and the straight edge that replaces them
+// remembers them (from -> to, in order) so that the triangle on that edge
+// can be split at them afterwards: the cap keeps every loop point, and
+// with them the twins of every boundary edge of the half.
+class StraightRuns {
+public:
+    StraightRuns(const std::vector<std::array<double, 3>>& coords, const std::vector<int>& uses, double scale)
+        : coords_(coords), uses_(uses), scale_(scale) {}
+
+    // The contour of `loop` (cap indices) without its in-line points.
+    std::vector<int32_t> Contour(const std::vector<int32_t>& loop) {
+        const size_t m = loop.size();
+        size_t start = m;
+        for (size_t i = 0; i < m && start == m; ++i)
+            if (!InLine(loop[(i + m - 1) % m], loop[i], loop[(i + 1) % m])) start = i;
+        if (start == m) return loop;  // no corner: a flat sliver, left as it is
+        std::vector<int32_t> kept{loop[start]}, pending;
+        std::vector<std::pair<uint64_t, std::vector<int32_t>>> runs;
+        for (size_t step = 1; step < m; ++step) {
+            const int32_t b = loop[(start + step) % m], c = loop[(start + step + 1) % m];
+            if (InLine(kept.back(), b, c)) {
+                pending.push_back(b);
+                continue;
+            }
+            if (!pending.empty()) runs.emplace_back(EdgeKey(kept.back(), b), std::move(pending));
+            pending.clear();
+            kept.push_back(b);
+        }
+        if (!pending.empty()) runs.emplace_back(EdgeKey(kept.back(), loop[start]), std::move(pending));
+        if (kept.size() < 3) return loop;
+        for (auto& [key, points] : runs) runs_[key] = std::move(points);
+        return kept;
+    }
+
+    // Appends triangle (a, b, c) to `out`, split at the points left out on
+    // its edges; the pieces keep its winding.
+    void Split(int32_t a, int32_t b, int32_t c, std::vector<int32_t>& out) const {
+        std::vector<std::array<int32_t, 3>> work{{a, b, c}};
+        std::vector<int32_t> points;
+        while (!work.empty()) {
+            auto t = work.back();
+            work.pop_back();
+            int edge = 0;
+            for (; edge < 3; ++edge)
+                if (Run(t[edge], t[(edge + 1) % 3], &points)) break;
+            if (edge == 3) {
+                out.insert(out.end(), t.begin(), t.end());
+                continue;
+            }
+            const int32_t x = t[edge], y = t[(edge + 1) % 3], z = t[(edge + 2) % 3];
+            int32_t prev = x;
+            for (int32_t q : points) {
+                work.push_back({prev, q, z});
+                prev = q;
+            }
+            work.push_back({prev, y, z});
+        }
+    }
+
+    bool empty() const { return runs_.empty(); }
+
+private:
+    // b lies on the segment from a to c (rounding of the cut points allowed).
+    bool InLine(int32_t a, int32_t b, int32_t c) const {
+        if (uses_[b] != 1 || a == c) return false;  // a point where loops meet stays a corner
+        const auto &A = coords_[a], &B = coords_[b], &C = coords_[c];
+        const double acx = C[0] - A[0], acy = C[1] - A[1], abx = B[0] - A[0], aby = B[1] - A[1];
+        const double len = std::hypot(acx, acy);
+        if (!(len > 0)) return false;
+        const double off = std::fabs(acx * aby - acy * abx) / len;
+        const double along = (abx * acx + aby * acy) / len;
+        return off <= 1e-6 * len + 4e-7 * scale_ && along > 0 && along < len;
+    }
+    // The points left out between u and v, in order from u to v.
+    bool Run(int32_t u, int32_t v, std::vector<int32_t>* points) const {
+        if (auto it = runs_.find(EdgeKey(u, v)); it != runs_.end()) {
+            *points = it->second;
+            return true;
+        }
+        if (auto it = runs_.find(EdgeKey(v, u)); it != runs_.end()) {
+            points->assign(it->second.rbegin(), it->second.rend());
+            return true;
+        }
+        return false;
+    }
+
+    const std::vector<std::array<double, 3>>& coords_;
+    const std::vector<int>& uses_;
+    double scale_;
+    std::unordered_map<uint64_t, std::vector<int32_t>> runs_;
+};
+
 }  // namespace
 
 MeshInfo BuildCap(const std::vector<Vec3>& edges, const Vec3& normal, const CapOptions& options) {
@@ -141,6 +270,7 @@ MeshInfo BuildCap(const std::vector<Vec3>& edges, const Vec3& normal, const CapO
         from.push_back(nodeOf[k]);
         to.push_back(nodeOf[k + 1]);
     }
+    CancelOpposites(from, to);
     const auto loops = ChainLoops(from, to, pointOfNode.size());
 
     MeshInfo cap;
@@ -181,6 +311,23 @@ MeshInfo BuildCap(const std::vector<Vec3>& edges, const Vec3& normal, const CapO
         }
     }
 
+    // Contours without their in-line points (see StraightRuns); the scale of
+    // the coordinates sets how far rounding may move a point off its line.
+    std::vector<int> uses(positions.size(), 0);
+    for (const auto& loop : loops)
+        for (int32_t node : loop) ++uses[capIndexOfNode[node]];
+    double scale = 0;
+    for (const DVec3& p : positions) scale = std::max({scale, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    StraightRuns straight(coords, uses, scale);
+    std::vector<std::vector<int32_t>> contours;
+    contours.reserve(loops.size());
+    for (const auto& loop : loops) {
+        std::vector<int32_t> indices;
+        indices.reserve(loop.size());
+        for (int32_t node : loop) indices.push_back(capIndexOfNode[node]);
+        contours.push_back(straight.Contour(indices));
+    }
+
     TessContext ctx;
     ctx.coords = &coords;
     ctx.positions = &positions;
@@ -195,12 +342,9 @@ MeshInfo BuildCap(const std::vector<Vec3>& edges, const Vec3& normal, const CapO
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_ODD);
     gluTessNormal(tess, 0, 0, 1);
     gluTessBeginPolygon(tess, &ctx);
-    for (const auto& loop : loops) {
+    for (const auto& contour : contours) {
         gluTessBeginContour(tess);
-        for (int32_t node : loop) {
-            const int32_t idx = capIndexOfNode[node];
-            gluTessVertex(tess, coords[idx].data(), ToData(idx));
-        }
+        for (int32_t idx : contour) gluTessVertex(tess, coords[idx].data(), ToData(idx));
         gluTessEndContour(tess);
     }
     gluTessEndPolygon(tess);
@@ -220,7 +364,10 @@ MeshInfo BuildCap(const std::vector<Vec3>& edges, const Vec3& normal, const CapO
         const auto &pa = coords[a], &pb = coords[b], &pc = coords[c];
         const double cross = (pb[0] - pa[0]) * (pc[1] - pa[1]) - (pb[1] - pa[1]) * (pc[0] - pa[0]);
         if ((cross < 0) == counterClockwise && cross != 0) std::swap(b, c);
-        cap.triangles.insert(cap.triangles.end(), {a, b, c});
+        if (straight.empty())
+            cap.triangles.insert(cap.triangles.end(), {a, b, c});
+        else
+            straight.Split(a, b, c, cap.triangles);
     }
     cap.MapperCube(options.uvRange);
     return cap;

@@ -40,8 +40,7 @@ SplitMesh::MeshInfo SplitObject::FastFillCutEdges(const std::vector<Vec3>& edges
     options.center = meshInfo_ ? meshInfo_->center : Vec3(0);
     options.size = meshInfo_ ? meshInfo_->size : Vec3(0);
     options.uvRange = uvRange;
-    const float extent = std::max({options.size.x, options.size.y, options.size.z});
-    options.chainDistance = kChainDistance * (extent > 0 ? extent : 1.0f);
+    options.chainDistance = kChainDistance;
     return BuildCap(edges, normal, options);
 }
 

@@ -59,8 +59,8 @@ public:
     void UpdateMesh(const std::vector<const SplitMesh::MeshInfo*>& info);
 
     // The cap of cut segments `edges` (pairs of points, as CutResult::edges
-    // holds them) in this object's local space: ends within the chain
-    // distance (times the object's size) join; box-mapped into uvRange with
+    // holds them) in this object's local space: ends within kChainDistance
+    // (absolute, local units) join; box-mapped into uvRange with
     // the MeshInfo's box. `pos` is not used. Throws std::invalid_argument
     // for fewer than 3 points. Split builds its caps the same way.
     SplitMesh::MeshInfo FastFillCutEdges(const std::vector<Vec3>& edges, const Vec3& pos, const Vec3& normal) const;
