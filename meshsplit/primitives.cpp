@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <random>
 
 namespace SplitMesh::Primitives {
 
@@ -198,6 +199,33 @@ MeshInfo Tube(float outerRadius, float innerRadius, float height, int segments) 
     }
     m.center = {0, height * 0.5f, 0};
     m.size = {2 * outerRadius, height, 2 * outerRadius};
+    return m;
+}
+
+MeshInfo Blob(int subdivisions, float radius, uint32_t seed) {
+    MeshInfo m = IcoSphere(subdivisions, 1);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(-1, 1);
+    struct Wave {
+        Vec3 dir;
+        float frequency, phase, amplitude;
+    };
+    std::vector<Wave> waves;
+    for (int k = 0; k < 5; ++k)
+        waves.push_back({glm::normalize(Vec3(u(rng), u(rng), u(rng)) + Vec3(1e-3f)), 2.0f + 1.5f * float(k),
+                         3.0f * u(rng), 0.12f / float(k + 1)});
+    for (Vec3& v : m.vertices) {
+        float r = 1;
+        for (const Wave& w : waves) r += w.amplitude * std::sin(w.frequency * glm::dot(v, w.dir) + w.phase);
+        v *= radius * r;
+    }
+    m.normals.clear();
+    m.tangents.clear();
+    m.FillMissingAttributes();  // normals from the faces, tangents from them
+    Vec3 lo = m.vertices[0], hi = lo;
+    for (const Vec3& p : m.vertices) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    m.center = (lo + hi) * 0.5f;
+    m.size = hi - lo;
     return m;
 }
 

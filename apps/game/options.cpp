@@ -1,6 +1,9 @@
 #include "apps/game/options.h"
 
 #include <charconv>
+#include <cstdio>
+
+#include "engine/core/log.h"
 
 namespace app {
 
@@ -50,6 +53,35 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     return o;
+}
+
+std::optional<Options> StartOptions(const std::vector<std::string>& args, const std::string& program,
+                                    const std::string& usage, int* exitCode) {
+    std::string error;
+    auto options = ParseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    if (options->help) {
+        std::fputs(usage.c_str(), stdout);
+        *exitCode = 0;
+        return std::nullopt;
+    }
+    static const std::pair<const char*, engine::LogLevel> kLevels[] = {{"debug", engine::LogLevel::Debug},
+                                                                        {"info", engine::LogLevel::Info},
+                                                                        {"warning", engine::LogLevel::Warning},
+                                                                        {"error", engine::LogLevel::Error},
+                                                                        {"off", engine::LogLevel::Off}};
+    for (const auto& [name, level] : kLevels) {
+        if (options->log != name) continue;
+        engine::SetLogLevel(level);
+        return options;
+    }
+    std::fprintf(stderr, "%s: unknown log level '%s'\n", program.c_str(), options->log.c_str());
+    *exitCode = 2;
+    return std::nullopt;
 }
 
 std::string Usage(const std::string& program) {
