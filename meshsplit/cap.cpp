@@ -231,6 +231,76 @@ private:
     std::unordered_map<uint64_t, std::vector<int32_t>> runs_;
 };
 
+// Lawson's edge flips towards the Delaunay triangulation of the cap's
+// points, the loops' edges kept: the tessellator likes needles (a corner of
+// nearly 180 degrees) where cut points sit close to a corner, and a needle
+// is as good as a zero-area triangle to whatever draws or collides with the
+// cap. `tris` are wound alike, counter-clockwise in `coords` when `ccw`;
+// only edges shared by two of them flip, so the outline stays as it is.
+void FlipTowardsDelaunay(const std::vector<std::array<double, 3>>& coords, bool ccw, std::vector<int32_t>& tris) {
+    const size_t count = tris.size() / 3;
+    if (count < 2) return;
+    const double sign = ccw ? 1 : -1;
+    auto at = [&](int32_t i) { return glm::dvec2(coords[i][0], coords[i][1]); };
+    // Twice the signed area of (a, b, c) as wound, and its scale.
+    auto orient = [&](int32_t a, int32_t b, int32_t c, double* scale) {
+        const glm::dvec2 u = at(b) - at(a), v = at(c) - at(a);
+        *scale = glm::length(u) * glm::length(v);
+        return sign * (u.x * v.y - u.y * v.x);
+    };
+    // d strictly inside the circle through a, b, c (wound as the cap is).
+    auto inCircle = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        const glm::dvec2 ad = at(a) - at(d), bd = at(b) - at(d), cd = at(c) - at(d);
+        const double a2 = glm::dot(ad, ad), b2 = glm::dot(bd, bd), c2 = glm::dot(cd, cd);
+        const double det = a2 * (bd.x * cd.y - cd.x * bd.y) - b2 * (ad.x * cd.y - cd.x * ad.y) +
+                           c2 * (ad.x * bd.y - bd.x * ad.y);
+        const double bound = a2 * (std::fabs(bd.x * cd.y) + std::fabs(cd.x * bd.y)) +
+                             b2 * (std::fabs(ad.x * cd.y) + std::fabs(cd.x * ad.y)) +
+                             c2 * (std::fabs(ad.x * bd.y) + std::fabs(bd.x * ad.y));
+        return sign * det > 1e-9 * bound;
+    };
+    std::unordered_map<uint64_t, int32_t> owner;  // directed edge -> triangle
+    owner.reserve(count * 3);
+    for (size_t t = 0; t < count; ++t)
+        for (int k = 0; k < 3; ++k) owner[EdgeKey(tris[3 * t + k], tris[3 * t + (k + 1) % 3])] = int32_t(t);
+    std::vector<uint64_t> pending;
+    for (const auto& [edge, t] : owner) pending.push_back(edge);
+    size_t budget = 20 * count + 100;  // rounding must not make it cycle
+    auto corner = [&](int32_t t, int32_t a, int32_t b) {  // the third corner of t, given its edge a -> b
+        for (int k = 0; k < 3; ++k) {
+            const int32_t x = tris[3 * t + k], y = tris[3 * t + (k + 1) % 3];
+            if (x == a && y == b) return tris[3 * t + (k + 2) % 3];
+        }
+        return int32_t(-1);
+    };
+    while (!pending.empty() && budget > 0) {
+        const uint64_t edge = pending.back();
+        pending.pop_back();
+        const auto a = static_cast<int32_t>(edge >> 32), b = static_cast<int32_t>(edge & 0xffffffffu);
+        auto first = owner.find(edge), second = owner.find(EdgeKey(b, a));
+        if (first == owner.end() || second == owner.end()) continue;  // on the outline
+        const int32_t t1 = first->second, t2 = second->second;
+        const int32_t c = corner(t1, a, b), d = corner(t2, b, a);
+        if (c < 0 || d < 0 || c == d || !inCircle(a, b, c, d)) continue;
+        double s1 = 0, s2 = 0;
+        const double o1 = orient(c, a, d, &s1), o2 = orient(c, d, b, &s2);
+        if (!(o1 > 1e-9 * s1) || !(o2 > 1e-9 * s2)) continue;  // not a convex quad: no flip
+        --budget;
+        owner.erase(EdgeKey(a, b));
+        owner.erase(EdgeKey(b, a));
+        const int32_t n1[3] = {c, a, d}, n2[3] = {c, d, b};
+        for (int k = 0; k < 3; ++k) {
+            tris[3 * t1 + k] = n1[k];
+            tris[3 * t2 + k] = n2[k];
+        }
+        for (int k = 0; k < 3; ++k) {
+            owner[EdgeKey(n1[k], n1[(k + 1) % 3])] = t1;
+            owner[EdgeKey(n2[k], n2[(k + 1) % 3])] = t2;
+        }
+        pending.insert(pending.end(), {EdgeKey(a, d), EdgeKey(d, b), EdgeKey(b, c), EdgeKey(c, a)});
+    }
+}
+
 }  // namespace
 
 MeshInfo BuildCap(const std::vector<Vec3>& edges, const Vec3& normal, const CapOptions& options) {
@@ -369,6 +439,7 @@ MeshInfo BuildCap(const std::vector<Vec3>& edges, const Vec3& normal, const CapO
         else
             straight.Split(a, b, c, cap.triangles);
     }
+    FlipTowardsDelaunay(coords, counterClockwise, cap.triangles);
     cap.MapperCube(options.uvRange);
     return cap;
 }

@@ -135,7 +135,7 @@ TEST(Cap, SeededCutsGiveCapsWithoutZeroAreaTriangles) {
     std::mt19937 rng(2201);
     std::uniform_real_distribution<float> u(-1, 1);
     for (const Shape& s : shapes) {
-        const int cuts = s.axisAligned ? 400 : 150;
+        const int cuts = s.axisAligned ? 1000 : 150;
         int split = 0, zero = 0;
         for (int k = 0; k < cuts; ++k) {
             Vec3 normal(u(rng), u(rng), u(rng));
