@@ -131,6 +131,7 @@ TEST(Cap, SeededCutsGiveCapsWithoutZeroAreaTriangles) {
                   1.5f),
          false},
         {"torus", P::Torus(1, 0.35f, 32, 16), false},
+        {"blob", P::Blob(3, 1, 7), false},
     };
     std::mt19937 rng(2201);
     std::uniform_real_distribution<float> u(-1, 1);
