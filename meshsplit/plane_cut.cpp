@@ -81,15 +81,38 @@ struct SectionPoint {
     int32_t b = -1;  // input vertex: the negative end; -1 for a vertex in the plane
 };
 
-// Appends a triangle unless two of its corners are one vertex (a cut point
-// that is a vertex in the plane gives such slivers; they have no area and
-// their edges pair among themselves).
-inline void Emit(std::vector<int32_t>& tris, int32_t a, int32_t b, int32_t c) {
-    if (a == b || b == c || a == c) return;
-    tris.push_back(a);
-    tris.push_back(b);
-    tris.push_back(c);
-}
+// Appends triangles to a half's list through a plain pointer: the list is
+// grown a block at a time (Open, zeroing only what the block may write,
+// while it is about to be written anyway) and cut back to what was
+// written (Close).
+class TriangleWriter {
+public:
+    explicit TriangleWriter(std::vector<int32_t>& list) : list_(list), count_(list.size()) {}
+    // Room for `entries` more.
+    void Open(size_t entries) {
+        list_.resize(count_ + entries);
+        at_ = list_.data();
+    }
+    void Close() { list_.resize(count_); }
+    void Put(int32_t a, int32_t b, int32_t c) {
+        at_[count_] = a;
+        at_[count_ + 1] = b;
+        at_[count_ + 2] = c;
+        count_ += 3;
+    }
+    // Put, unless two of its corners are one vertex (a cut point that is a
+    // vertex in the plane gives such slivers; they have no area and their
+    // edges pair among themselves).
+    void Emit(int32_t a, int32_t b, int32_t c) {
+        if (a == b || b == c || a == c) return;
+        Put(a, b, c);
+    }
+
+private:
+    std::vector<int32_t>& list_;
+    int32_t* at_ = nullptr;
+    size_t count_;
+};
 
 bool HasArea(const MeshInfo& m, double minTwiceArea) {
     for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
@@ -227,7 +250,7 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
         h->uvs.reserve(room);
         h->normals.reserve(room);
         h->tangents.reserve(room);
-        h->triangles.reserve(whole * count / vertexCount + whole / 16 + 768);
+        h->triangles.reserve(whole * count / vertexCount + whole / 16 + 4 * 3 * 2048);  // and a writer's block
     }
     {
         int32_t np = 0, nn = 0;
@@ -308,9 +331,14 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
         if (from != to) segments.insert(segments.end(), {from, to});
     };
 
-    std::vector<int32_t>& triP = P.triangles;
-    std::vector<int32_t>& triN = N.triangles;
+    TriangleWriter triP(P.triangles), triN(N.triangles);
+    constexpr size_t kBlock = 3 * 2048;  // triangle entries read per block
     for (size_t t = 0; t < whole; t += 3) {
+        if (t % kBlock == 0) {
+            // A triangle gives one half at most two triangles: six entries.
+            triP.Open(2 * std::min(kBlock, whole - t));
+            triN.Open(2 * std::min(kBlock, whole - t));
+        }
         const int32_t i0 = m.triangles[t], i1 = m.triangles[t + 1], i2 = m.triangles[t + 2];
         if (uint32_t(i0) >= vertexCount || uint32_t(i1) >= vertexCount || uint32_t(i2) >= vertexCount) {
             CutResult invalid;
@@ -319,17 +347,13 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
         }
         const uint8_t c0 = cls[i0], c1 = cls[i1], c2 = cls[i2];
         if ((c0 | c1 | c2) == kNeg) {
-            triN.push_back(newIndex[i0]);
-            triN.push_back(newIndex[i1]);
-            triN.push_back(newIndex[i2]);
+            triN.Put(newIndex[i0], newIndex[i1], newIndex[i2]);
             continue;
         }
         const bool s0 = c0 != kNeg, s1 = c1 != kNeg, s2 = c2 != kNeg;
         if (s0 && s1 && s2) {
             if ((c0 & c1 & c2) != kOn) {
-                triP.push_back(newIndex[i0]);
-                triP.push_back(newIndex[i1]);
-                triP.push_back(newIndex[i2]);
+                triP.Put(newIndex[i0], newIndex[i1], newIndex[i2]);
                 continue;
             }
             // A face lying in the plane closes the half it faces away from,
@@ -342,11 +366,11 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
             // along it and close the outline along the positive ones.
             const DVec3 v0(m.vertices[i0]), v1(m.vertices[i1]), v2(m.vertices[i2]);
             if (glm::dot(glm::cross(v1 - v0, v2 - v0), n) < 0) {
-                Emit(triP, newIndex[i0], newIndex[i1], newIndex[i2]);
+                triP.Emit(newIndex[i0], newIndex[i1], newIndex[i2]);
                 continue;
             }
             const int32_t a = vertexPoint(i0), b = vertexPoint(i1), c = vertexPoint(i2);
-            Emit(triN, negativeCopy(a), negativeCopy(b), negativeCopy(c));
+            triN.Emit(negativeCopy(a), negativeCopy(b), negativeCopy(c));
             segment(b, a), segment(c, b), segment(a, c);
             continue;
         }
@@ -359,18 +383,20 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
         const int32_t a = cutPoint(up, down0);
         const int32_t b = cutPoint(up, down1);
         if (cls[up] != kNeg) {
-            Emit(triP, newIndex[up], points[a].p, points[b].p);
+            triP.Emit(newIndex[up], points[a].p, points[b].p);
             const int32_t na = negativeCopy(a), nb = negativeCopy(b);
-            Emit(triN, newIndex[down0], newIndex[down1], nb);
-            Emit(triN, newIndex[down0], nb, na);
+            triN.Emit(newIndex[down0], newIndex[down1], nb);
+            triN.Emit(newIndex[down0], nb, na);
             segment(a, b);
         } else {
-            Emit(triN, newIndex[up], negativeCopy(a), negativeCopy(b));
-            Emit(triP, newIndex[down0], newIndex[down1], points[b].p);
-            Emit(triP, newIndex[down0], points[b].p, points[a].p);
+            triN.Emit(newIndex[up], negativeCopy(a), negativeCopy(b));
+            triP.Emit(newIndex[down0], newIndex[down1], points[b].p);
+            triP.Emit(newIndex[down0], points[b].p, points[a].p);
             segment(b, a);
         }
     }
+    triP.Close();
+    triN.Close();
     if (options.timings) options.timings->classifyAndSplit += Seconds(started);
 
     // Weld the section: cut points of one surface edge (see kWeldRadius).
