@@ -259,45 +259,65 @@ void FlipTowardsDelaunay(const std::vector<std::array<double, 3>>& coords, bool 
                              c2 * (std::fabs(ad.x * bd.y) + std::fabs(bd.x * ad.y));
         return sign * det > 1e-9 * bound;
     };
-    std::unordered_map<uint64_t, int32_t> owner;  // directed edge -> triangle
-    owner.reserve(count * 3);
-    for (size_t t = 0; t < count; ++t)
-        for (int k = 0; k < 3; ++k) owner[EdgeKey(tris[3 * t + k], tris[3 * t + (k + 1) % 3])] = int32_t(t);
-    std::vector<uint64_t> pending;
-    for (const auto& [edge, t] : owner) pending.push_back(edge);
-    size_t budget = 20 * count + 100;  // rounding must not make it cycle
-    auto corner = [&](int32_t t, int32_t a, int32_t b) {  // the third corner of t, given its edge a -> b
-        for (int k = 0; k < 3; ++k) {
-            const int32_t x = tris[3 * t + k], y = tris[3 * t + (k + 1) % 3];
-            if (x == a && y == b) return tris[3 * t + (k + 2) % 3];
+    // Corner slot s = 3 t + k stands for the edge from corner k of triangle t
+    // to the next; across[s] is the slot of the same edge in the triangle
+    // beside it, -1 on the outline. Found once by sorting the edges.
+    std::vector<int32_t> across(3 * count, -1);
+    {
+        std::vector<std::pair<uint64_t, int32_t>> edges(3 * count);
+        for (size_t s = 0; s < 3 * count; ++s) {
+            const int32_t a = tris[s], b = tris[s - s % 3 + (s + 1) % 3];
+            edges[s] = {EdgeKey(std::min(a, b), std::max(a, b)), static_cast<int32_t>(s)};
         }
-        return int32_t(-1);
+        std::sort(edges.begin(), edges.end());
+        for (size_t k = 0; k + 1 < edges.size(); ++k) {
+            if (edges[k].first != edges[k + 1].first) continue;
+            if (k + 2 < edges.size() && edges[k + 2].first == edges[k].first) {  // not a manifold edge: leave it
+                while (k + 1 < edges.size() && edges[k + 1].first == edges[k].first) ++k;
+                continue;
+            }
+            across[edges[k].second] = edges[k + 1].second;
+            across[edges[k + 1].second] = edges[k].second;
+            ++k;
+        }
+    }
+    auto next = [](int32_t s) { return s - s % 3 + (s + 1) % 3; };
+    auto prev = [](int32_t s) { return s - s % 3 + (s + 2) % 3; };
+    std::vector<int32_t> pending;
+    for (size_t s = 0; s < 3 * count; ++s)
+        if (across[s] > static_cast<int32_t>(s)) pending.push_back(static_cast<int32_t>(s));
+    size_t budget = 20 * count + 100;  // rounding must not make it cycle
+    // Sets both sides of an edge.
+    auto link = [&](int32_t s, int32_t t) {
+        across[s] = t;
+        if (t >= 0) across[t] = s;
     };
     while (!pending.empty() && budget > 0) {
-        const uint64_t edge = pending.back();
+        const int32_t s1 = pending.back();
         pending.pop_back();
-        const auto a = static_cast<int32_t>(edge >> 32), b = static_cast<int32_t>(edge & 0xffffffffu);
-        auto first = owner.find(edge), second = owner.find(EdgeKey(b, a));
-        if (first == owner.end() || second == owner.end()) continue;  // on the outline
-        const int32_t t1 = first->second, t2 = second->second;
-        const int32_t c = corner(t1, a, b), d = corner(t2, b, a);
-        if (c < 0 || d < 0 || c == d || !inCircle(a, b, c, d)) continue;
-        double s1 = 0, s2 = 0;
-        const double o1 = orient(c, a, d, &s1), o2 = orient(c, d, b, &s2);
-        if (!(o1 > 1e-9 * s1) || !(o2 > 1e-9 * s2)) continue;  // not a convex quad: no flip
+        const int32_t s2 = across[s1];
+        if (s2 < 0) continue;
+        // Triangle one is (a, b, c) from slot s1, triangle two (b, a, d) from s2.
+        const int32_t a = tris[s1], b = tris[next(s1)], c = tris[prev(s1)], d = tris[prev(s2)];
+        if (tris[s2] != b || tris[next(s2)] != a || c == d || !inCircle(a, b, c, d)) continue;
+        double sc1 = 0, sc2 = 0;
+        if (!(orient(c, a, d, &sc1) > 1e-9 * sc1) || !(orient(c, d, b, &sc2) > 1e-9 * sc2)) continue;  // not convex
         --budget;
-        owner.erase(EdgeKey(a, b));
-        owner.erase(EdgeKey(b, a));
-        const int32_t n1[3] = {c, a, d}, n2[3] = {c, d, b};
-        for (int k = 0; k < 3; ++k) {
-            tris[3 * t1 + k] = n1[k];
-            tris[3 * t2 + k] = n2[k];
-        }
-        for (int k = 0; k < 3; ++k) {
-            owner[EdgeKey(n1[k], n1[(k + 1) % 3])] = t1;
-            owner[EdgeKey(n2[k], n2[(k + 1) % 3])] = t2;
-        }
-        pending.insert(pending.end(), {EdgeKey(a, d), EdgeKey(d, b), EdgeKey(b, c), EdgeKey(c, a)});
+        // What lies beyond the four outer edges: b -> c and c -> a of one,
+        // a -> d and d -> b of two.
+        const int32_t outBC = across[next(s1)], outCA = across[prev(s1)];
+        const int32_t outAD = across[next(s2)], outDB = across[prev(s2)];
+        // One becomes (c, a, d), two (c, d, b), each starting at its slot base.
+        const int32_t t1 = s1 - s1 % 3, t2 = s2 - s2 % 3;
+        tris[t1] = c, tris[t1 + 1] = a, tris[t1 + 2] = d;
+        tris[t2] = c, tris[t2 + 1] = d, tris[t2 + 2] = b;
+        link(t1, outCA);      // c -> a
+        link(t1 + 1, outAD);  // a -> d
+        link(t1 + 2, t2);     // d -> c and c -> d
+        link(t2 + 1, outDB);  // d -> b
+        link(t2 + 2, outBC);  // b -> c
+        for (int32_t e : {t1, t1 + 1, t2 + 1, t2 + 2})
+            if (across[e] >= 0) pending.push_back(e);
     }
 }
 
