@@ -29,3 +29,15 @@ if(TARGET engine_window)
   target_link_libraries(sdk_demo PRIVATE engine_window)
   target_compile_definitions(sdk_demo PRIVATE HC_WINDOW_BUILD)
 endif()
+
+# The mesh splitter's demo: its scene from content/resources/scenes, in the
+# game's window where SDL2 was found (headless otherwise).
+add_executable(splitter_demo splitter/main.cpp splitter/demo_components.cpp game/options.cpp)
+target_link_libraries(splitter_demo PRIVATE meshsplit engine)
+target_include_directories(splitter_demo PRIVATE ${PROJECT_SOURCE_DIR})
+set_target_properties(splitter_demo PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin
+                                               OUTPUT_NAME splitter-demo)
+if(TARGET engine_window)
+  target_link_libraries(splitter_demo PRIVATE engine_window)
+  target_compile_definitions(splitter_demo PRIVATE HC_WINDOW_BUILD)
+endif()

@@ -67,77 +67,52 @@ private:
     size_t count_ = 0;
 };
 
-// Drops triangles that the weld collapsed (two equal indices); they have no
-// area and each one's edges pair among themselves.
-void DropCollapsed(MeshInfo& m) {
-    size_t w = 0;
-    const size_t whole = m.triangles.size() / 3 * 3;
-    for (size_t t = 0; t < whole; t += 3) {
-        const int32_t a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
-        if (a == b || b == c || a == c) continue;
-        m.triangles[w++] = a;
-        m.triangles[w++] = b;
-        m.triangles[w++] = c;
-    }
-    m.triangles.resize(w);
-}
+// Which side of the plane a vertex is on. kOn counts as positive (the
+// positive half holds the vertex), and has both bits of kPos so that
+// `a & b & c` tells a triangle lying in the plane.
+enum : uint8_t { kNeg = 0, kPos = 1, kOn = 3 };
 
-// Welds a half. Positions are clustered first, one clustering for the whole
-// half (points within `radius` of an earlier representative take its
-// position; points in the plane, group 1, only join equal points there, so
-// the section keeps its exact shape), so that the layers meeting at a hard
-// edge or seam snap alike and cannot open a crack; then vertices at one
-// position merge as CombineVertices merges them (uv within the radius,
-// normals agreeing). Returns old -> new vertex indices.
-std::vector<int32_t> WeldHalf(MeshInfo& m, float radius, const std::vector<uint8_t>& group) {
-    const size_t n = m.vertices.size();
-    const double r = radius;
-    const double r2 = r * r;
-    const std::vector<int32_t> rep = GreedyCluster(m.vertices.data(), n, r, [&](size_t i, size_t j) {
-        if (group[i] != group[j]) return false;
-        if (group[i]) return m.vertices[i] == m.vertices[j];  // in the plane: exact, the cut keeps its shape
-        const DVec3 d = DVec3(m.vertices[i]) - DVec3(m.vertices[j]);
-        return glm::dot(d, d) < r2;
-    });
-    // Members of each cluster in index order (clusters are tiny).
-    std::vector<int32_t> nextInCluster(n, -1), lastInCluster(n, -1);
-    for (size_t j = 0; j < n; ++j) {
-        const int32_t c = rep[j];
-        m.vertices[j] = m.vertices[c];
-        if (lastInCluster[c] >= 0) nextInCluster[lastInCluster[c]] = static_cast<int32_t>(j);
-        lastInCluster[c] = static_cast<int32_t>(j);
+// A point of the section: a cut point (one per cut mesh edge) or a vertex
+// lying in the plane. Each has one copy in each half that uses it.
+struct SectionPoint {
+    int32_t p = -1;  // index in the positive half
+    int32_t n = -1;  // index in the negative half; -1 until a negative triangle uses it
+    int32_t a = -1;  // input vertex: the positive end of the cut edge, or the vertex in the plane
+    int32_t b = -1;  // input vertex: the negative end; -1 for a vertex in the plane
+};
+
+// Appends triangles to a half's list through a plain pointer: the list is
+// grown a block at a time (Open, zeroing only what the block may write,
+// while it is about to be written anyway) and cut back to what was
+// written (Close).
+class TriangleWriter {
+public:
+    explicit TriangleWriter(std::vector<int32_t>& list) : list_(list), count_(list.size()) {}
+    // Room for `entries` more.
+    void Open(size_t entries) {
+        list_.resize(count_ + entries);
+        at_ = list_.data();
     }
-    const float rf2 = radius * radius;
-    std::vector<int32_t> survivor(n, -1);
-    for (size_t c = 0; c < n; ++c) {
-        if (rep[c] != static_cast<int32_t>(c)) continue;
-        for (int32_t j = static_cast<int32_t>(c); j >= 0; j = nextInCluster[j]) {
-            if (survivor[j] >= 0) continue;
-            survivor[j] = j;
-            for (int32_t k = nextInCluster[j]; k >= 0; k = nextInCluster[k])
-                if (survivor[k] < 0 && IsWeldDuplicate(m, size_t(j), size_t(k), rf2)) survivor[k] = j;
-        }
+    void Close() { list_.resize(count_); }
+    void Put(int32_t a, int32_t b, int32_t c) {
+        at_[count_] = a;
+        at_[count_ + 1] = b;
+        at_[count_ + 2] = c;
+        count_ += 3;
     }
-    std::vector<int32_t> map(n);
-    int32_t kept = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (survivor[i] != static_cast<int32_t>(i)) {
-            map[i] = map[survivor[i]];
-            continue;
-        }
-        m.vertices[kept] = m.vertices[i];
-        m.uvs[kept] = m.uvs[i];
-        m.normals[kept] = m.normals[i];
-        m.tangents[kept] = m.tangents[i];
-        map[i] = kept++;
+    // Put, unless two of its corners are one vertex (a cut point that is a
+    // vertex in the plane gives such slivers; they have no area and their
+    // edges pair among themselves).
+    void Emit(int32_t a, int32_t b, int32_t c) {
+        if (a == b || b == c || a == c) return;
+        Put(a, b, c);
     }
-    m.vertices.resize(kept);
-    m.uvs.resize(kept);
-    m.normals.resize(kept);
-    m.tangents.resize(kept);
-    for (int32_t& e : m.triangles) e = map[e];
-    return map;
-}
+
+private:
+    std::vector<int32_t>& list_;
+    int32_t* at_ = nullptr;
+    size_t count_;
+};
 
 bool HasArea(const MeshInfo& m, double minTwiceArea) {
     for (size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
@@ -145,6 +120,51 @@ bool HasArea(const MeshInfo& m, double minTwiceArea) {
         if (glm::length(glm::cross(b - a, c - a)) > minTwiceArea) return true;
     }
     return false;
+}
+
+// Removes the vertices at and after `tailStart` whose `tailPoint` entry maps
+// to another point (`survivor[id] != id`), pointing their triangle entries at
+// the survivor's copy; returns the old -> new index of each tail vertex.
+void DropWeldedTail(MeshInfo& h, size_t tailStart, const std::vector<int32_t>& tailPoint,
+                    const std::vector<int32_t>& survivor, std::vector<SectionPoint>& points, bool positive) {
+    const size_t tail = h.vertices.size() - tailStart;
+    std::vector<int32_t> moved(tail);
+    auto copyOf = [&](int32_t id) -> int32_t& { return positive ? points[id].p : points[id].n; };
+    size_t kept = tailStart;
+    for (size_t k = 0; k < tail; ++k) {
+        const int32_t id = tailPoint[k];
+        if (survivor[id] != id) continue;
+        const size_t from = tailStart + k;
+        h.vertices[kept] = h.vertices[from];
+        h.uvs[kept] = h.uvs[from];
+        h.normals[kept] = h.normals[from];
+        h.tangents[kept] = h.tangents[from];
+        moved[k] = static_cast<int32_t>(kept);
+        copyOf(id) = static_cast<int32_t>(kept);
+        ++kept;
+    }
+    for (size_t k = 0; k < tail; ++k) {
+        const int32_t id = tailPoint[k];
+        if (survivor[id] != id) moved[k] = copyOf(id) = copyOf(survivor[id]);
+    }
+    h.vertices.resize(kept);
+    h.uvs.resize(kept);
+    h.normals.resize(kept);
+    h.tangents.resize(kept);
+    const auto start = static_cast<int32_t>(tailStart);
+    size_t w = 0;
+    for (size_t t = 0; t + 2 < h.triangles.size(); t += 3) {
+        int32_t e[3];
+        for (int k = 0; k < 3; ++k) {
+            e[k] = h.triangles[t + k];
+            if (e[k] >= start) e[k] = moved[e[k] - start];
+        }
+        if (e[0] == e[1] || e[1] == e[2] || e[0] == e[2]) continue;
+        h.triangles[w++] = e[0];
+        h.triangles[w++] = e[1];
+        h.triangles[w++] = e[2];
+    }
+    h.triangles.resize(w);
 }
 
 }  // namespace
@@ -174,73 +194,112 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
     const DVec3 n = n0 / nLen;
     const DVec3 p(point);
 
-    // Side values; the bounds of the referenced vertices give the scale.
-    for (size_t t = 0; t < whole; ++t) {
-        const int32_t i = m.triangles[t];
-        if (i < 0 || size_t(i) >= vertexCount) {
-            result.status = CutStatus::Invalid;
-            return result;
-        }
-    }
+    // Side values, and the bounds that give the scale of the rounding tolerances.
     std::vector<double> side(vertexCount);
+    Vec3 lo(INFINITY), hi(-INFINITY);
+    double maxSide = -INFINITY, minSide = INFINITY;
     for (size_t j = 0; j < vertexCount; ++j) {
-        if (!Finite(m.vertices[j])) {
+        const Vec3& v = m.vertices[j];
+        if (!Finite(v)) {
             result.status = CutStatus::Invalid;
             return result;
         }
-        side[j] = glm::dot(DVec3(m.vertices[j]) - p, n);
+        lo = glm::min(lo, v);
+        hi = glm::max(hi, v);
+        const double s = (double(v.x) - p.x) * n.x + (double(v.y) - p.y) * n.y + (double(v.z) - p.z) * n.z;
+        side[j] = s;
+        maxSide = std::max(maxSide, s);
+        minSide = std::min(minSide, s);
     }
-    if (whole == 0) return result;
-    DVec3 lo(m.vertices[m.triangles[0]]), hi = lo;
-    double maxSide = -INFINITY, minSide = INFINITY;
-    for (size_t t = 0; t < whole; ++t) {
-        const int32_t i = m.triangles[t];
-        lo = glm::min(lo, DVec3(m.vertices[i]));
-        hi = glm::max(hi, DVec3(m.vertices[i]));
-        maxSide = std::max(maxSide, side[i]);
-        minSide = std::min(minSide, side[i]);
+    if (whole == 0 || vertexCount == 0) {
+        for (size_t t = 0; t < whole; ++t)
+            if (uint32_t(m.triangles[t]) >= vertexCount) result.status = CutStatus::Invalid;
+        return result;
     }
-    const DVec3 extent3 = hi - lo;
+    const Vec3 extent3 = hi - lo;
     const double extent = std::max({extent3.x, extent3.y, extent3.z});
     const double sideTolerance = kSideTolerance * extent;
-    if (!(extent > 0) || !(maxSide > sideTolerance) || !(minSide < -sideTolerance)) return result;
-    // Vertices within rounding of the plane lie in it: every cut point on an
-    // edge from such a vertex is then that vertex exactly.
+    // A plane beside the mesh or touching it: nothing to cut (indices are
+    // still checked, so bad data is reported as such).
+    const bool misses = !(extent > 0) || !(maxSide > sideTolerance) || !(minSide < -sideTolerance);
+    if (misses) {
+        for (size_t t = 0; t < whole; ++t)
+            if (uint32_t(m.triangles[t]) >= vertexCount) result.status = CutStatus::Invalid;
+        return result;
+    }
+    // Vertices within rounding of the plane lie in it: a cut edge from such
+    // a vertex is cut at the vertex itself.
     const double inPlane = kInPlaneTolerance * extent;
-    for (double& s : side)
+    std::vector<uint8_t> cls(vertexCount);
+    size_t positives = 0;
+    for (size_t j = 0; j < vertexCount; ++j) {
+        double& s = side[j];
         if (std::fabs(s) <= inPlane) s = 0;
+        cls[j] = s > 0 ? kPos : s == 0 ? kOn : kNeg;
+        positives += s >= 0;
+    }
 
-    // Vertices into their halves.
+    // Vertices into their halves, in order.
     MeshInfo& P = result.positive;
     MeshInfo& N = result.negative;
     std::vector<int32_t> newIndex(vertexCount);
-    size_t positives = 0;
-    for (size_t j = 0; j < vertexCount; ++j) positives += side[j] >= 0;
-    for (MeshInfo* h : {&P, &N}) {
-        const size_t count = h == &P ? positives : vertexCount - positives;
-        h->vertices.reserve(count + count / 8);
-        h->uvs.reserve(count + count / 8);
-        h->normals.reserve(count + count / 8);
-        h->tangents.reserve(count + count / 8);
-        h->triangles.reserve(whole / 2 + whole / 8);
+    const size_t negatives = vertexCount - positives;
+    for (auto [h, count] : {std::pair{&P, positives}, std::pair{&N, negatives}}) {
+        const size_t room = count + count / 16 + 256;  // section points follow
+        h->vertices.reserve(room);
+        h->uvs.reserve(room);
+        h->normals.reserve(room);
+        h->tangents.reserve(room);
+        h->triangles.reserve(whole * count / vertexCount + whole / 16 + 4 * 3 * 2048);  // and a writer's block
     }
-    for (size_t j = 0; j < vertexCount; ++j) {
-        MeshInfo& h = side[j] >= 0 ? P : N;
-        newIndex[j] = static_cast<int32_t>(h.vertices.size());
-        h.Add(m.vertices[j], m.uvs[j], m.normals[j], m.tangents[j]);
+    {
+        int32_t np = 0, nn = 0;
+        for (size_t j = 0; j < vertexCount; ++j) newIndex[j] = cls[j] != kNeg ? np++ : nn++;
+        auto split = [&](auto& to, auto& toN, const auto& from) {
+            for (size_t j = 0; j < vertexCount; ++j) (cls[j] != kNeg ? to : toN).push_back(from[j]);
+        };
+        split(P.vertices, N.vertices, m.vertices);
+        split(P.uvs, N.uvs, m.uvs);
+        split(P.normals, N.normals, m.normals);
+        split(P.tangents, N.tangents, m.tangents);
     }
+    const size_t tailP = P.vertices.size(), tailN = N.vertices.size();
 
-    // Cut points, one per cut mesh edge, interpolated from its positive end.
-    EdgeMap edgeMap(1024);
-    std::vector<int32_t> cutP, cutN;  // cut id -> vertex index in each half
-    std::vector<int32_t> segments;    // pairs of cut ids; P's open boundary runs first -> second
-    auto cutVertex = [&](int32_t a, int32_t b) -> int32_t {
-        if (side[a] < 0) std::swap(a, b);  // a positive, b negative
-        const auto lowHigh = std::minmax(a, b);
-        const int32_t fresh = static_cast<int32_t>(cutP.size());
-        const int32_t known = edgeMap.FindOrInsert(uint32_t(lowHigh.first), uint32_t(lowHigh.second), fresh);
+    // Section points, each made once: cut points per cut mesh edge,
+    // interpolated from the positive end (so the copies of one geometric
+    // edge get the same bits), and vertices in the plane.
+    std::vector<SectionPoint> points;
+    std::vector<int32_t> tailPointP, tailPointN;  // point of each vertex after tailP / tailN
+    EdgeMap pointOf(1024);
+    constexpr uint32_t kVertexKey = ~0u;  // (vertex, kVertexKey): a vertex in the plane
+    auto negativeCopy = [&](int32_t id) {
+        SectionPoint& sp = points[id];
+        if (sp.n < 0) {
+            sp.n = static_cast<int32_t>(N.vertices.size());
+            const int32_t a = sp.a;
+            N.Add(m.vertices[a], m.uvs[a], m.normals[a], m.tangents[a]);
+            tailPointN.push_back(id);
+        }
+        return sp.n;
+    };
+    auto vertexPoint = [&](int32_t v) {
+        const auto fresh = static_cast<int32_t>(points.size());
+        const int32_t known = pointOf.FindOrInsert(uint32_t(v), kVertexKey, fresh);
         if (known >= 0) return known;
-        const double t = std::clamp(side[a] / (side[a] - side[b]), 0.0, 1.0);  // sa >= 0 > sb: no 0 / 0
+        SectionPoint sp;
+        sp.p = newIndex[v];
+        sp.a = v;
+        points.push_back(sp);
+        return fresh;
+    };
+    auto cutPoint = [&](int32_t a, int32_t b) -> int32_t {
+        if (cls[a] == kNeg) std::swap(a, b);  // a positive or in the plane, b negative
+        if (cls[a] == kOn) return vertexPoint(a);
+        const auto lowHigh = std::minmax(a, b);
+        const auto fresh = static_cast<int32_t>(points.size());
+        const int32_t known = pointOf.FindOrInsert(uint32_t(lowHigh.first), uint32_t(lowHigh.second), fresh);
+        if (known >= 0) return known;
+        const double t = std::clamp(side[a] / (side[a] - side[b]), 0.0, 1.0);  // sa > 0 > sb: no 0 / 0
         const float tf = static_cast<float>(t);
         const int32_t nearEnd = t <= 0.5 ? a : b;
         const Vec3 pos(DVec3(m.vertices[a]) + (DVec3(m.vertices[b]) - DVec3(m.vertices[a])) * t);
@@ -252,19 +311,67 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
         const float tl = glm::length(tangent);
         tangent = tl >= 1e-5f ? tangent / tl : m.tangents[nearEnd];
         tangent.w = m.tangents[nearEnd].w;
-        cutP.push_back(static_cast<int32_t>(P.vertices.size()));
+        SectionPoint sp;
+        sp.a = a;
+        sp.b = b;
+        sp.p = static_cast<int32_t>(P.vertices.size());
         P.Add(pos, uv, normal, tangent);
-        cutN.push_back(static_cast<int32_t>(N.vertices.size()));
+        tailPointP.push_back(fresh);
+        sp.n = static_cast<int32_t>(N.vertices.size());
         N.Add(pos, uv, normal, tangent);
+        tailPointN.push_back(fresh);
+        points.push_back(sp);
         return fresh;
     };
 
+    // Directed segments of section points, as the negative half's cap must
+    // hold them (the positive half's open boundary runs this way).
+    std::vector<int32_t> segments;
+    auto segment = [&](int32_t from, int32_t to) {
+        if (from != to) segments.insert(segments.end(), {from, to});
+    };
+
+    TriangleWriter triP(P.triangles), triN(N.triangles);
+    constexpr size_t kBlock = 3 * 2048;  // triangle entries read per block
     for (size_t t = 0; t < whole; t += 3) {
+        if (t % kBlock == 0) {
+            // A triangle gives one half at most two triangles: six entries.
+            triP.Open(2 * std::min(kBlock, whole - t));
+            triN.Open(2 * std::min(kBlock, whole - t));
+        }
         const int32_t i0 = m.triangles[t], i1 = m.triangles[t + 1], i2 = m.triangles[t + 2];
-        const bool s0 = side[i0] >= 0, s1 = side[i1] >= 0, s2 = side[i2] >= 0;
-        if (s0 == s1 && s1 == s2) {
-            MeshInfo& h = s0 ? P : N;
-            h.triangles.insert(h.triangles.end(), {newIndex[i0], newIndex[i1], newIndex[i2]});
+        if (uint32_t(i0) >= vertexCount || uint32_t(i1) >= vertexCount || uint32_t(i2) >= vertexCount) {
+            CutResult invalid;
+            invalid.status = CutStatus::Invalid;
+            return invalid;
+        }
+        const uint8_t c0 = cls[i0], c1 = cls[i1], c2 = cls[i2];
+        if ((c0 | c1 | c2) == kNeg) {
+            triN.Put(newIndex[i0], newIndex[i1], newIndex[i2]);
+            continue;
+        }
+        const bool s0 = c0 != kNeg, s1 = c1 != kNeg, s2 = c2 != kNeg;
+        if (s0 && s1 && s2) {
+            if ((c0 & c1 & c2) != kOn) {
+                triP.Put(newIndex[i0], newIndex[i1], newIndex[i2]);
+                continue;
+            }
+            // A face lying in the plane closes the half it faces away from,
+            // and the cap must leave out what it covers. Facing the negative
+            // half, it goes to the positive one as it is: its neighbours
+            // there were never cut, and those on the negative side already
+            // gave the segments along it. Facing the positive half, it goes
+            // to the negative one, and its edges, reversed, go into the cap's
+            // outline: they cancel the segments of the negative neighbours
+            // along it and close the outline along the positive ones.
+            const DVec3 v0(m.vertices[i0]), v1(m.vertices[i1]), v2(m.vertices[i2]);
+            if (glm::dot(glm::cross(v1 - v0, v2 - v0), n) < 0) {
+                triP.Emit(newIndex[i0], newIndex[i1], newIndex[i2]);
+                continue;
+            }
+            const int32_t a = vertexPoint(i0), b = vertexPoint(i1), c = vertexPoint(i2);
+            triN.Emit(negativeCopy(a), negativeCopy(b), negativeCopy(c));
+            segment(b, a), segment(c, b), segment(a, c);
             continue;
         }
         // The vertex alone on its side first, winding kept.
@@ -273,69 +380,83 @@ CutResult CutByPlane(const MeshInfo& input, const Vec3& point, const Vec3& norma
             up = i1, down0 = i2, down1 = i0;
         else if (s2 != s0 && s2 != s1)
             up = i2, down0 = i0, down1 = i1;
-        const int32_t a = cutVertex(up, down0);
-        const int32_t b = cutVertex(up, down1);
-        const bool upPositive = side[up] >= 0;
-        MeshInfo& top = upPositive ? P : N;
-        MeshInfo& bottom = upPositive ? N : P;
-        const std::vector<int32_t>& topCut = upPositive ? cutP : cutN;
-        const std::vector<int32_t>& bottomCut = upPositive ? cutN : cutP;
-        top.triangles.insert(top.triangles.end(), {newIndex[up], topCut[a], topCut[b]});
-        bottom.triangles.insert(bottom.triangles.end(), {newIndex[down0], newIndex[down1], bottomCut[b],
-                                                         newIndex[down0], bottomCut[b], bottomCut[a]});
-        if (upPositive)
-            segments.insert(segments.end(), {a, b});
-        else
-            segments.insert(segments.end(), {b, a});
+        const int32_t a = cutPoint(up, down0);
+        const int32_t b = cutPoint(up, down1);
+        if (cls[up] != kNeg) {
+            triP.Emit(newIndex[up], points[a].p, points[b].p);
+            const int32_t na = negativeCopy(a), nb = negativeCopy(b);
+            triN.Emit(newIndex[down0], newIndex[down1], nb);
+            triN.Emit(newIndex[down0], nb, na);
+            segment(a, b);
+        } else {
+            triN.Emit(newIndex[up], negativeCopy(a), negativeCopy(b));
+            triP.Emit(newIndex[down0], newIndex[down1], points[b].p);
+            triP.Emit(newIndex[down0], points[b].p, points[a].p);
+            segment(b, a);
+        }
     }
+    triP.Close();
+    triN.Close();
     if (options.timings) options.timings->classifyAndSplit += Seconds(started);
 
-    // Weld each half. Points on the plane (cut points, and vertices lying
-    // in it) only weld among themselves and only where equal: cut points are
-    // computed once per mesh edge, so only those at a vertex in the plane
-    // coincide.
-    // Every triangle index is valid here, so no index needs shifting.
+    // Weld the section: cut points of one surface edge (see kWeldRadius).
     started = Clock::now();
-    const float weldRadius = static_cast<float>(kWeldRadius * extent);
-    std::vector<uint8_t> groupP(P.vertices.size(), 1), groupN(N.vertices.size(), 1);
-    for (size_t j = 0; j < vertexCount; ++j) (side[j] >= 0 ? groupP : groupN)[newIndex[j]] = side[j] == 0;
-    const std::vector<int32_t> mapP = WeldHalf(P, weldRadius, groupP);
-    const std::vector<int32_t> mapN = WeldHalf(N, weldRadius, groupN);
-    DropCollapsed(P);
-    DropCollapsed(N);
+    std::vector<int32_t> survivor(points.size());
+    for (size_t id = 0; id < points.size(); ++id) survivor[id] = static_cast<int32_t>(id);
+    {
+        std::vector<int32_t> cutIds;
+        std::vector<Vec3> cutPos;
+        for (size_t id = 0; id < points.size(); ++id) {
+            if (points[id].b < 0) continue;
+            cutIds.push_back(static_cast<int32_t>(id));
+            cutPos.push_back(P.vertices[points[id].p]);
+        }
+        const double r = kWeldRadius, r2 = r * r;
+        const float uv2 = kWeldUvTolerance * kWeldUvTolerance;
+        auto near = [&](const Vec3& x, const Vec3& y) {
+            const DVec3 d = DVec3(x) - DVec3(y);
+            return glm::dot(d, d) < r2;
+        };
+        const std::vector<int32_t> rep = GreedyCluster(cutPos.data(), cutPos.size(), r, [&](size_t i, size_t j) {
+            const SectionPoint& x = points[cutIds[i]];
+            const SectionPoint& y = points[cutIds[j]];
+            if (!near(cutPos[i], cutPos[j]) || !near(m.vertices[x.a], m.vertices[y.a]) ||
+                !near(m.vertices[x.b], m.vertices[y.b]))
+                return false;
+            const Vec2 du = P.uvs[x.p] - P.uvs[y.p];
+            return glm::dot(du, du) < uv2 && glm::dot(P.normals[x.p], P.normals[y.p]) > kWeldNormalDot;
+        });
+        bool welded = false;
+        for (size_t i = 0; i < rep.size(); ++i) {
+            if (rep[i] == static_cast<int32_t>(i)) continue;
+            survivor[cutIds[i]] = cutIds[rep[i]];
+            welded = true;
+        }
+        if (welded) {
+            DropWeldedTail(P, tailP, tailPointP, survivor, points, true);
+            DropWeldedTail(N, tailN, tailPointN, survivor, points, false);
+        }
+    }
     P.center = N.center = m.center;
     P.size = N.size = m.size;
     if (options.timings) options.timings->weld += Seconds(started);
 
     const double minTwiceArea = 1e-12 * extent * extent;
-    if (!HasArea(P, minTwiceArea) || !HasArea(N, minTwiceArea)) {
-        result = CutResult();
-        return result;
-    }
+    if (!HasArea(P, minTwiceArea) || !HasArea(N, minTwiceArea)) return CutResult();
     result.status = CutStatus::Split;
 
-    // Caps from the welded positions of each half (they differ only where a
-    // weld kept different survivors on the two sides).
+    // The cap, from the welded points (both halves hold the same positions).
     started = Clock::now();
-    const size_t segmentPoints = segments.size();
-    result.edges.resize(segmentPoints);
-    std::vector<Vec3> edgesP(segmentPoints);
-    bool samePoints = true;
-    for (size_t k = 0; k < segmentPoints; ++k) {
-        const int32_t id = segments[k];
-        result.edges[k] = N.vertices[mapN[cutN[id]]];
-        edgesP[k] = P.vertices[mapP[cutP[id]]];
-        samePoints = samePoints && edgesP[k] == result.edges[k];
-    }
-    if (options.fill && segmentPoints >= 3) {
+    result.edges.resize(segments.size());
+    for (size_t k = 0; k < segments.size(); ++k) result.edges[k] = P.vertices[points[survivor[segments[k]]].p];
+    if (options.fill && result.edges.size() >= 3) {
         CapOptions capOptions;
         capOptions.center = m.center;
         capOptions.size = m.size;
         capOptions.uvRange = options.uvRange;
-        capOptions.chainDistance = 0;  // the points of one cut point are equal
-        const Vec3 nf(n);
-        result.negativeCap = BuildCap(result.edges, nf, capOptions);
-        result.positiveCap = samePoints ? result.negativeCap : BuildCap(edgesP, nf, capOptions);
+        capOptions.chainDistance = 0;  // one point, one position
+        result.negativeCap = BuildCap(result.edges, Vec3(n), capOptions);
+        result.positiveCap = result.negativeCap;
         result.positiveCap.Reverse();
     }
     if (options.timings) options.timings->cap += Seconds(started);

@@ -16,16 +16,24 @@
 
 namespace SplitMesh {
 
-// Weld radius of the halves, for an object one unit across; scaled by the
-// mesh's largest bounding-box side.
-inline constexpr float kWeldRadius = 0.001f;
+// How cut points weld. Two cut points are one when their edges are one edge
+// of the surface, split in the mesh by a hard edge, a seam or unshared
+// triangles: both ends within kWeldRadius of each other (units of the mesh's
+// space, absolute: a float rounding of an exported mesh, far below any
+// feature; a millimetre would join the distinct cut points of a sliver
+// triangle and open the section), uvs within kWeldUvTolerance (uv units) and
+// normals with a dot product above kWeldNormalDot. Vertices off the plane
+// are never welded: they were apart in the input, or kept apart on purpose.
+inline constexpr float kWeldRadius = 1e-6f;
+inline constexpr float kWeldUvTolerance = 0.001f;
+inline constexpr float kWeldNormalDot = 0.999f;
 // A half must reach farther than this (times the mesh size) from the plane
 // to count: a plane that only touches the mesh splits nothing.
 inline constexpr double kSideTolerance = 1e-5;
 
 // Vertices closer to the plane than this (times the mesh size) lie in it:
-// they count as positive and weld with the cut points; other vertices never
-// weld with cut points, so welding does not move the cut off the plane.
+// they count as positive, a cut edge from one is cut at the vertex itself,
+// and a triangle of three of them goes to the half it faces away from.
 inline constexpr double kInPlaneTolerance = 1e-6;
 
 enum class CutStatus {
@@ -49,7 +57,12 @@ struct CutOptions {
 
 struct CutResult {
     CutStatus status = CutStatus::Missed;
-    MeshInfo positive;  // vertices with (v - point) . normal >= 0, and their side of cut triangles
+    // Vertices with (v - point) . normal >= 0 and their side of cut triangles;
+    // a triangle lying in the plane belongs to the half it faces away from
+    // (facing along the normal: the negative one), and the caps leave out
+    // what such faces already close. Halves hold no triangle with two
+    // corners at one vertex.
+    MeshInfo positive;
     MeshInfo negative;
     // Caps (empty without fill or without a closed loop): negativeCap closes
     // `negative` (normals along the plane normal), positiveCap closes
@@ -57,7 +70,8 @@ struct CutResult {
     MeshInfo negativeCap;
     MeshInfo positiveCap;
     // The cut segments as points, pairs in the order the cap builder takes
-    // them, at the welded positions of the negative half.
+    // them, at the welded positions (the same in both halves); edges of
+    // faces in the plane are among them.
     std::vector<Vec3> edges;
 };
 
@@ -65,6 +79,8 @@ struct CutResult {
 // mesh's space; the normal need not be unit). Each cut point is computed
 // once per mesh edge from the side values of its two ends, so neighbouring
 // triangles share it exactly. Halves keep the mesh's box (center, size).
+// Linear in the mesh: one pass over the vertices, one over the triangles,
+// and work on the section alone.
 // Attributes the mesh lacks are defaulted first (FillMissingAttributes).
 CutResult CutByPlane(const MeshInfo& mesh, const Vec3& point, const Vec3& normal, const CutOptions& options = {});
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <random>
 
 namespace SplitMesh::Primitives {
 
@@ -198,6 +199,64 @@ MeshInfo Tube(float outerRadius, float innerRadius, float height, int segments) 
     }
     m.center = {0, height * 0.5f, 0};
     m.size = {2 * outerRadius, height, 2 * outerRadius};
+    return m;
+}
+
+MeshInfo Blob(int subdivisions, float radius, uint32_t seed) {
+    MeshInfo m = IcoSphere(subdivisions, 1);
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> u(-1, 1);
+    struct Wave {
+        Vec3 dir;
+        float frequency, phase, amplitude;
+    };
+    std::vector<Wave> waves;
+    for (int k = 0; k < 5; ++k)
+        waves.push_back({glm::normalize(Vec3(u(rng), u(rng), u(rng)) + Vec3(1e-3f)), 2.0f + 1.5f * float(k),
+                         3.0f * u(rng), 0.12f / float(k + 1)});
+    for (Vec3& v : m.vertices) {
+        float r = 1;
+        for (const Wave& w : waves) r += w.amplitude * std::sin(w.frequency * glm::dot(v, w.dir) + w.phase);
+        v *= radius * r;
+    }
+    m.normals.clear();
+    m.tangents.clear();
+    m.FillMissingAttributes();  // normals from the faces, tangents from them
+    Vec3 lo = m.vertices[0], hi = lo;
+    for (const Vec3& p : m.vertices) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    m.center = (lo + hi) * 0.5f;
+    m.size = hi - lo;
+    return m;
+}
+
+MeshInfo Torus(float majorRadius, float minorRadius, int segments, int sides) {
+    MeshInfo m;
+    const double pi = std::numbers::pi;
+    for (int i = 0; i <= segments; ++i) {  // the last ring repeats the first with u = 1
+        const double a = 2 * pi * (i % segments) / segments;
+        const Vec3 dir(float(std::cos(a)), 0, float(std::sin(a)));
+        for (int j = 0; j <= sides; ++j) {
+            const double b = 2 * pi * (j % sides) / sides;
+            const Vec3 n = dir * float(std::cos(b)) + Vec3(0, float(std::sin(b)), 0);
+            const Vec3 p = dir * majorRadius + n * minorRadius;
+            const Vec3 t(-dir.z, 0, dir.x);  // along the ring
+            m.Add(p, {float(i) / segments, float(j) / sides}, n, {t, 1});
+        }
+    }
+    const int row = sides + 1;
+    for (int i = 0; i < segments; ++i) {
+        for (int j = 0; j < sides; ++j) {
+            const int32_t a = i * row + j, b = a + 1, c = a + row, d = c + 1;
+            m.triangles.insert(m.triangles.end(), {a, b, c, b, d, c});
+        }
+    }
+    // Wind outwards: cross(b - a, c - a) along the normal.
+    const auto& t = m.triangles;
+    const Vec3 e = glm::cross(m.vertices[t[1]] - m.vertices[t[0]], m.vertices[t[2]] - m.vertices[t[0]]);
+    if (glm::dot(e, m.normals[t[0]]) < 0)
+        for (size_t k = 0; k < m.triangles.size(); k += 3) std::swap(m.triangles[k + 1], m.triangles[k + 2]);
+    m.center = Vec3(0);
+    m.size = {2 * (majorRadius + minorRadius), 2 * minorRadius, 2 * (majorRadius + minorRadius)};
     return m;
 }
 

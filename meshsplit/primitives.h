@@ -25,6 +25,13 @@ MeshInfo Prism(const std::vector<Vec2>& polygon, const std::vector<std::vector<i
 MeshInfo UPrism();
 // A tube along y: an annulus between two radii, `segments` around.
 MeshInfo Tube(float outerRadius, float innerRadius, float height, int segments);
+// A torus around the y axis: `segments` around the ring, `sides` around the
+// tube, smooth normals, uvs over [0, 1]^2 with a seam column and row.
+MeshInfo Torus(float majorRadius, float minorRadius, int segments, int sides);
+// A lumpy sphere: an icosphere of `subdivisions` whose radius varies with a
+// few seeded waves (between about 0.75 and 1.25 of `radius`), normals from
+// its faces.
+MeshInfo Blob(int subdivisions, float radius, uint32_t seed);
 // An open grid of (cells + 1)^2 vertices over [0, extent]^2 in x and z with
 // height y = f(x, z), 2 * cells^2 triangles, facing up.
 template <class F>

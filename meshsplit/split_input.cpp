@@ -5,7 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
-#include "meshsplit/debug_lines.h"
+#include "engine/render/screen_lines.h"
 
 namespace SplitMesh {
 
@@ -24,7 +24,7 @@ SplitInput::SplitInput(const SplitInput& o)
       splitCamera(o.splitCamera),
       splitPlane(o.splitPlane) {}
 
-SplitInput::~SplitInput() { DebugLines::Remove(this); }
+SplitInput::~SplitInput() { engine::ScreenLines::Remove(this); }
 
 void SplitInput::Describe(engine::TypeBuilder<SplitInput>& t) {
     t.Field("raySpace", &SplitInput::raySpace).Field("splitCamera", &SplitInput::splitCamera);
@@ -44,7 +44,7 @@ void SplitInput::Awake() {
 void SplitInput::OnDestroy() {
     if (renderWorld_ && renderSystem_) renderWorld_->RemoveSystem(renderSystem_);
     renderSystem_ = 0;
-    DebugLines::Remove(this);
+    engine::ScreenLines::Remove(this);
 }
 
 void SplitInput::Start() {
@@ -126,12 +126,12 @@ void SplitInput::GLLine(const engine::Vec2& start, const engine::Vec2& end) {
     screenSize = {float(engine::Input::screenWidth()), float(engine::Input::screenHeight()), 0};
     if (!(screenSize.x > 0) || !(screenSize.y > 0)) return;
     const float depth = splitCamera ? splitCamera->nearClipPlane : 0;
-    DebugLine line;
+    engine::ScreenLine line;
     line.owner = this;
     line.from = {start.x / screenSize.x, start.y / screenSize.y, depth};
     line.to = {end.x / screenSize.x, end.y / screenSize.y, depth};
     line.color = {0, 1, 0, 1};
-    DebugLines::Set(line);
+    engine::ScreenLines::Set(line);
 }
 
 }  // namespace SplitMesh

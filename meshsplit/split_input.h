@@ -7,8 +7,11 @@
 // SplitObjects, and each one hit is cut once by the plane the swipe sweeps
 // through the camera; copies made by the swipe are not cut by it again. A
 // tap, a swipe shorter than one step, a zero screen size or a raySpace of 0
-// or less cut nothing. After each render the swipe is recorded as a green
-// line in DebugLines.
+// or less cut nothing. After each render the swipe, from where the finger
+// went down to where it is now, is set as a green line in
+// engine::ScreenLines, which the window draws over the scene: it follows
+// the finger while the swipe lasts, and the last swipe stays until the next
+// one begins.
 #pragma once
 
 #include <vector>

@@ -1,5 +1,7 @@
 #include "meshsplit/split_object.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -23,7 +25,7 @@ void from_json(const nlohmann::json& j, Rect& r) {
 }
 
 void SplitObject::Describe(engine::TypeBuilder<SplitObject>& t) {
-    t.Field("fill", &SplitObject::fill).Field("uvRange", &SplitObject::uvRange);
+    t.Field("fill", &SplitObject::fill).Field("uvRange", &SplitObject::uvRange).Field("separation", &SplitObject::separation);
 }
 
 void SplitObject::Start() { EnsureMeshInfo(); }
@@ -40,8 +42,7 @@ SplitMesh::MeshInfo SplitObject::FastFillCutEdges(const std::vector<Vec3>& edges
     options.center = meshInfo_ ? meshInfo_->center : Vec3(0);
     options.size = meshInfo_ ? meshInfo_->size : Vec3(0);
     options.uvRange = uvRange;
-    const float extent = std::max({options.size.x, options.size.y, options.size.z});
-    options.chainDistance = kChainDistance * (extent > 0 ? extent : 1.0f);
+    options.chainDistance = kChainDistance;
     return BuildCap(edges, normal, options);
 }
 
@@ -73,12 +74,19 @@ std::vector<SplitObject*> SplitObject::Split(const Plane& plane) {
         return &c;
     };
     std::vector<SplitObject*> copies;
+    SplitObject *positive = nullptr, *negative = nullptr;
     if (fill && cut.edges.size() >= 3) {
-        copies.push_back(copy({&cut.negative, &cut.negativeCap}));
-        copies.push_back(copy({&cut.positive, &cut.positiveCap}));
+        copies.push_back(negative = copy({&cut.negative, &cut.negativeCap}));
+        copies.push_back(positive = copy({&cut.positive, &cut.positiveCap}));
     } else {
-        copies.push_back(copy({&cut.positive}));
-        copies.push_back(copy({&cut.negative}));
+        copies.push_back(positive = copy({&cut.positive}));
+        copies.push_back(negative = copy({&cut.negative}));
+    }
+    if (separation > 0 && std::isfinite(separation)) {
+        const Vec3 away = plane.normal * (separation * 0.5f);
+        const Vec3 at = transform().position();
+        positive->transform().SetPosition(at + away);
+        negative->transform().SetPosition(at - away);
     }
     world.Destroy(gameObject());
     return copies;

@@ -38,11 +38,16 @@ class SplitObject : public engine::Behaviour {
 public:
     bool fill = true;  // close each half with a cap
     Rect uvRange;      // where the cap's uvs go (box mapping)
+    // World units between the two copies a split makes: each moves half of
+    // it away from the cut along the plane's normal, so that the cut shows.
+    // 0 (the default) leaves both where the object was. [Limit: >= 0]
+    float separation = 0;
 
     SplitObject() { hooks = 0; }
     // A copy shares nothing: its MeshInfo is set by UpdateMesh (or read from
     // its own mesh before its first frame).
-    SplitObject(const SplitObject& o) : engine::Behaviour(o), fill(o.fill), uvRange(o.uvRange) {}
+    SplitObject(const SplitObject& o)
+        : engine::Behaviour(o), fill(o.fill), uvRange(o.uvRange), separation(o.separation) {}
 
     // The object's current mesh data (null before its first frame).
     const std::shared_ptr<SplitMesh::MeshInfo>& GetMeshInfo() const { return meshInfo_; }
@@ -59,8 +64,8 @@ public:
     void UpdateMesh(const std::vector<const SplitMesh::MeshInfo*>& info);
 
     // The cap of cut segments `edges` (pairs of points, as CutResult::edges
-    // holds them) in this object's local space: ends within the chain
-    // distance (times the object's size) join; box-mapped into uvRange with
+    // holds them) in this object's local space: ends within kChainDistance
+    // (absolute, local units) join; box-mapped into uvRange with
     // the MeshInfo's box. `pos` is not used. Throws std::invalid_argument
     // for fewer than 3 points. Split builds its caps the same way.
     SplitMesh::MeshInfo FastFillCutEdges(const std::vector<Vec3>& edges, const Vec3& pos, const Vec3& normal) const;

@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb
 )
+# Optional, not installed here: libcgal-dev, the peer the mesh split benchmark
+# (bench/meshsplit/split) measures against when it is present.
 
 missing=()
 for p in "${PACKAGES[@]}"; do

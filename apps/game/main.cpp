@@ -99,23 +99,9 @@ int RunWindow(engine::World& world, const app::Options& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto options = app::ParseOptions(args, &error);
-    if (!options) {
-        std::fprintf(stderr, "handcaster: %s\n", error.c_str());
-        return 2;
-    }
-    if (options->help) {
-        std::fputs(app::Usage("handcaster").c_str(), stdout);
-        return 0;
-    }
-    bool ok;
-    engine::SetLogLevel(app::ParseLogLevel(options->log, &ok));
-    if (!ok) {
-        std::fprintf(stderr, "handcaster: unknown log level '%s'\n", options->log.c_str());
-        return 2;
-    }
+    int exitCode = 0;
+    auto options = app::StartOptions({argv + 1, argv + argc}, "handcaster", app::Usage("handcaster"), &exitCode);
+    if (!options) return exitCode;
     // Without a window and without instructions, the game plays its tutorial
     // demo: the scripted tutorial win, on a fresh record, so the player's own
     // progress is never touched.

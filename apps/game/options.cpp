@@ -1,6 +1,9 @@
 #include "apps/game/options.h"
 
 #include <charconv>
+#include <cstdio>
+
+#include "engine/core/log.h"
 
 namespace app {
 
@@ -61,6 +64,30 @@ engine::LogLevel ParseLogLevel(const std::string& s, bool* ok) {
     if (s == "off") return engine::LogLevel::Off;
     *ok = false;
     return engine::LogLevel::Info;
+}
+
+std::optional<Options> StartOptions(const std::vector<std::string>& args, const std::string& program,
+                                    const std::string& usage, int* exitCode) {
+    std::string error;
+    auto options = ParseOptions(args, &error);
+    if (!options) {
+        std::fprintf(stderr, "%s: %s\n", program.c_str(), error.c_str());
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    if (options->help) {
+        std::fputs(usage.c_str(), stdout);
+        *exitCode = 0;
+        return std::nullopt;
+    }
+    bool ok = false;
+    engine::SetLogLevel(ParseLogLevel(options->log, &ok));
+    if (!ok) {
+        std::fprintf(stderr, "%s: unknown log level '%s'\n", program.c_str(), options->log.c_str());
+        *exitCode = 2;
+        return std::nullopt;
+    }
+    return options;
 }
 
 std::string Usage(const std::string& program) {

@@ -28,4 +28,11 @@ std::string Usage(const std::string& program);
 // "debug", "info", "warning", "error" or "off"; false in `ok` (and Info) otherwise.
 engine::LogLevel ParseLogLevel(const std::string& s, bool* ok);
 
+// What every executable does first: parses argv, prints `usage` for --help,
+// sets the log level of --log. Returns the options to run with, or nullopt
+// with `*exitCode` set: 0 after --help, 2 after a bad option (reported on
+// stderr under `program`'s name).
+std::optional<Options> StartOptions(const std::vector<std::string>& args, const std::string& program,
+                                    const std::string& usage, int* exitCode);
+
 }  // namespace app

@@ -79,23 +79,10 @@ int main(int argc, char** argv) {
         else
             args.emplace_back(argv[i]);
     }
-    std::string error;
-    auto parsed = app::ParseOptions(args, &error);
-    if (!parsed) {
-        std::fprintf(stderr, "sdk_demo: %s\n", error.c_str());
-        return 2;
-    }
+    int exitCode = 0;
+    auto parsed = app::StartOptions(args, "sdk_demo", kUsage, &exitCode);
+    if (!parsed) return exitCode;
     app::Options& o = *parsed;
-    if (o.help) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    bool levelOk = false;
-    engine::SetLogLevel(app::ParseLogLevel(o.log, &levelOk));
-    if (!levelOk) {
-        std::fprintf(stderr, "sdk_demo: unknown log level '%s'\n", o.log.c_str());
-        return 2;
-    }
     if (!o.contentDir.empty()) {
         auto roots = engine::Resources::DefaultRoots();
         roots.insert(roots.begin(), o.contentDir);
@@ -114,6 +101,7 @@ int main(int argc, char** argv) {
 #ifdef HC_WINDOW_BUILD
     if (!o.headless && engine::DisplayAvailable()) {
         engine::ScriptedInput script;
+        std::string error;
         if (!o.inputScript.empty() && !script.LoadFile(o.inputScript, &error)) {
             std::fprintf(stderr, "sdk_demo: input script %s: %s\n", o.inputScript.c_str(), error.c_str());
             return 2;

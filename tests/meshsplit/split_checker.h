@@ -40,8 +40,8 @@ inline double Extent(const MeshInfo& m) {
     return std::max({e.x, e.y, e.z});
 }
 
-// positive: keep s >= 0 (triangles lying in the plane count as positive, as
-// the splitter counts them); otherwise keep s <= 0 without them. Volumes are
+// positive: keep s >= 0; otherwise keep s <= 0. A triangle lying in the plane
+// belongs to the half it faces away from (facing along n: the negative one). Volumes are
 // taken about a point of the plane, so the (unknown) cap adds nothing; the
 // section area follows from the closed surface's area vectors summing to 0.
 inline Clipped ClipInput(const MeshInfo& m, const DVec3& p, const DVec3& n, bool positive) {
@@ -56,8 +56,10 @@ inline Clipped ClipInput(const MeshInfo& m, const DVec3& p, const DVec3& n, bool
             s[k] = glm::dot(v[k] - p, n);
             if (std::fabs(s[k]) <= inPlane) s[k] = 0;
         }
-        const bool inPlane = s[0] == 0 && s[1] == 0 && s[2] == 0;
-        if (inPlane && !positive) continue;
+        if (s[0] == 0 && s[1] == 0 && s[2] == 0) {
+            const bool facesAlong = glm::dot(glm::cross(v[1] - v[0], v[2] - v[0]), n) >= 0;
+            if (facesAlong == positive) continue;
+        }
         std::vector<DVec3> poly;
         for (int k = 0; k < 3; ++k) {
             const int j = (k + 1) % 3;
@@ -84,7 +86,8 @@ inline double Volume(const MeshInfo& m) {
     return v;
 }
 
-// Every directed edge has its twin once vertices are identified by position.
+// Every directed edge is used once and has its twin once, vertices
+// identified by position: no open edge and no repeated one.
 inline ::testing::AssertionResult Closed(const MeshInfo& m) {
     auto key = [](Vec3 v) {
         for (int a = 0; a < 3; ++a)
@@ -117,7 +120,7 @@ inline ::testing::AssertionResult Closed(const MeshInfo& m) {
         const uint64_t twin = (e & 0xffffffffull) << 32 | e >> 32;
         auto it = count.find(twin);
         const int tc = it == count.end() ? 0 : it->second;
-        if (tc != c) {
+        if (tc != c || c != 1) {
             const Vec3* pa = nullptr;
             for (size_t i = 0; i < id.size(); ++i)
                 if (uint64_t(id[i]) == e >> 32) pa = &m.vertices[i];
@@ -147,7 +150,7 @@ inline ::testing::AssertionResult CheckHalf(const char* name, const MeshInfo& in
         if (positive ? s < -1e-6 * extent : s > 1e-6 * extent) return fail() << "vertex " << i << " on the wrong side";
         if (expect.uvField) {
             const Vec2 want = expect.uvField(v);
-            if (glm::length(half.uvs[i] - want) > kWeldRadius * float(extent))
+            if (glm::length(half.uvs[i] - want) > 1e-3f)
                 return fail() << "uv of vertex " << i << " off the linear field";
         }
         if (expect.sphereCenter) {

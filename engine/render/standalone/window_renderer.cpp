@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/standalone/screen_lines_sdl.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/ui.h"
 
@@ -106,6 +107,7 @@ void WindowRenderer::Draw(World& world) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);  // the bars
     SDL_RenderClear(renderer_);
     DrawScene(world, vp);
+    lastTriangles_ += DrawScreenLines(renderer_, vp);  // over the scene, under the UI
     DrawUi(world, vp);
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictTexts();

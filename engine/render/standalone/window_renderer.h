@@ -1,5 +1,6 @@
 // WindowRenderer: an SDL2 window that shows a World: its cameras' view of
-// the scene (SceneRenderer's flat-shaded triangles) with the UI on top
+// the scene (SceneRenderer's flat-shaded triangles), engine::ScreenLines
+// over it, and the UI on top
 // (CollectUiDrawList: images as colour fills with their fill amount,
 // texts through SDL_ttf, canvas-group alpha, mask clip rectangles).
 //

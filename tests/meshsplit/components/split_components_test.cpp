@@ -7,7 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh.h"
-#include "meshsplit/debug_lines.h"
+#include "engine/render/screen_lines.h"
 #include "meshsplit/primitives.h"
 #include "meshsplit/split_checker.h"
 #include "meshsplit/split_input.h"
@@ -177,6 +177,24 @@ TEST_F(SplitScene, WithoutFillThePositiveHalfComesFirst) {
     EXPECT_FALSE(copies[0]->fill);
 }
 
+TEST_F(SplitScene, SeparationMovesEachCopyAwayFromTheCutAlongTheNormal) {
+    SplitObject& cube = AddCube({1, 2, 3});
+    cube.separation = 0.4f;
+    world_->Step();
+    const Plane plane(glm::normalize(Vec3(0.3f, 1, 0)), Vec3(1, 2.1f, 3));
+    const auto copies = cube.Split(plane);
+    ASSERT_EQ(copies.size(), 2u);
+    for (SplitObject* c : copies) {
+        const MeshInfo& m = *c->GetMeshInfo();
+        float mean = 0;  // of the half's side values, in its own (unmoved) frame
+        for (const Vec3& v : m.vertices) mean += glm::dot(plane.normal, v + Vec3(1, 2, 3)) + plane.distance;
+        const float away = mean > 0 ? 0.2f : -0.2f;  // the positive half moves along the normal
+        const Vec3 moved = c->transform().position() - Vec3(1, 2, 3);
+        EXPECT_NEAR(glm::length(moved - plane.normal * away), 0, 1e-5f);
+        EXPECT_FLOAT_EQ(c->separation, 0.4f);  // and its own pieces part again
+    }
+}
+
 TEST_F(SplitScene, APieceCutAgainIsClosedAndKeepsTheFirstBox) {
     SplitObject& cube = AddCube({0, 0, 0});
     world_->Step();
@@ -236,14 +254,20 @@ TEST_F(SplitScene, APointerSwipeThroughInputCutsAndIsDrawn) {
     world_->Step();
     engine::Input::FeedPointerMove({500, y});
     world_->Step();
+    // While the finger is down, the line runs from where it went down to where it is.
+    const auto& drawn = engine::ScreenLines::All();
+    auto during = std::find_if(drawn.begin(), drawn.end(), [&](const engine::ScreenLine& l) { return l.owner == input_; });
+    ASSERT_NE(during, drawn.end());
+    EXPECT_NEAR(during->from.x, 0.3f, 1e-6f);
+    EXPECT_NEAR(during->to.x, 0.5f, 1e-6f);
     engine::Input::FeedPointerMove({700, y});
     world_->Step();
     engine::Input::FeedPointerUp({700, y});
     world_->Step();
     world_->Step();
     EXPECT_EQ(Splittables().size(), 2u);
-    const auto& lines = DebugLines::All();
-    auto mine = std::find_if(lines.begin(), lines.end(), [&](const DebugLine& l) { return l.owner == input_; });
+    const auto& lines = engine::ScreenLines::All();
+    auto mine = std::find_if(lines.begin(), lines.end(), [&](const engine::ScreenLine& l) { return l.owner == input_; });
     ASSERT_NE(mine, lines.end());
     EXPECT_NEAR(mine->from.x, 0.3f, 1e-6f);
     EXPECT_NEAR(mine->to.x, 0.7f, 1e-6f);
