@@ -1,5 +1,7 @@
 #include "game/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/shortcuts.h"
@@ -145,17 +147,21 @@ void GameManager::InitializationSkill() {
     }
     gs.SaveUserData();
 
+    // One cell per unlocked element, in catalogue order; a record holding two
+    // states of one skill (older grants appended a second) still lists it once.
     SwitchSkill* carousel = switchSkill.get();
     for (const SkillLevel& s : gs.matter->skillLevels) {
-        for (const SkillStrData& d : data.AllSkillStrData) {
-            if (d.SkillID != s.ID || !d.Unlocked) continue;
-            for (auto& ref : AllSkillUi) {
-                SkillUi* cell = ref.get();
-                if (!cell || cell->allAttackEvent != s.attackEvent) continue;
-                if (carousel) carousel->AllSkillUi.push_back(ref);
-                cell->gameObject().SetActive(true);
-                break;
-            }
+        bool unlocked = false;
+        for (const SkillStrData& d : data.AllSkillStrData) unlocked = unlocked || (d.SkillID == s.ID && d.Unlocked);
+        if (!unlocked) continue;
+        for (auto& ref : AllSkillUi) {
+            SkillUi* cell = ref.get();
+            if (!cell || cell->allAttackEvent != s.attackEvent) continue;
+            if (carousel && std::find(carousel->AllSkillUi.begin(), carousel->AllSkillUi.end(), ref) ==
+                                carousel->AllSkillUi.end())
+                carousel->AllSkillUi.push_back(ref);
+            cell->gameObject().SetActive(true);
+            break;
         }
     }
 }

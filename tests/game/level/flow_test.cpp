@@ -77,7 +77,8 @@ TEST_F(LevelTest, LevelsPastTheListCycleFromTheThirdAndBadIndexesPlayTheFirst) {
         StartWith([saved](game::UserData& d) { d.LevelIndex = saved; });
         ASSERT_NE(Manager().level.get(), nullptr) << saved;
         EXPECT_EQ(TheLevel().gameObject().name(), name) << saved;
-        EXPECT_EQ(Set().userData.LevelIndex, saved);  // the record keeps counting
+        // The record keeps counting past the list; a negative index reads as the first level.
+        EXPECT_EQ(Set().userData.LevelIndex, std::max(saved, 0));
     }
 }
 

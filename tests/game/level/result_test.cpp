@@ -229,9 +229,17 @@ TEST_F(LevelTest, DebugLevelControlsSaveReloadAndWrapTheBar) {
 
 TEST_F(LevelTest, CashLabelFollowsTheBalance) {
     Start();
+    StepSeconds(0.3);
+    ASSERT_EQ(Manager().CashLab->text, "0");
     Set().userData.Cash = 500;
+    Step(2);  // about 0.03 s: the label counts toward the balance, it does not jump
+    const int midway = std::stoi(Manager().CashLab->text);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 500);
     StepSeconds(0.3);
     EXPECT_EQ(Manager().CashLab->text, "500");
     EXPECT_EQ(Manager().ShowCash, 500);
-    EXPECT_TRUE(Manager().CashIdle || Manager().ShowCash == 500);
+    Set().userData.Cash = 120;  // and down again
+    StepSeconds(0.3);
+    EXPECT_EQ(Manager().CashLab->text, "120");
 }
