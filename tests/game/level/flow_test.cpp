@@ -30,7 +30,7 @@ TEST_F(LevelTest, SceneStartOffersTheLevelsSkinsAndSkillsOnce) {
         std::vector<std::string> carousel;
     };
     const Case cases[] = {
-        {0, {{"skin_default", true}}, {{"skill_flame", true}, {"skill_electric", true}}, {"Flame", "Electric"}},
+        {0, {{"skin_default", true}}, {{"skill_electric", true}, {"skill_flame", true}}, {"Electric", "Flame"}},
         {1, {}, {{"skill_sherbet", true}}, {"Sherbet"}},
         {2, {{"skin_gold", true}}, {{"skill_magnet", false}}, {}},
         {3, {}, {{"skill_hurricane", false}}, {}},
@@ -129,7 +129,10 @@ TEST_F(LevelTest, PlayOnTheTutorialStartsAtTheCameraArrivalWithTheAimingHint) {
 }
 
 TEST_F(LevelTest, PlayOnTheStandStillLevelWaitsForTheArrow) {
-    StartWith([](game::UserData& d) { d.LevelIndex = 1; });
+    StartWith([](game::UserData& d) {
+        d.LevelIndex = 1;
+        d.AllSkillStrData = {{"skill_electric", true}, {"skill_flame", true}};  // the tutorial's skills
+    });
     game::GameManager& gm = Manager();
     gm.dropdown->SetValueWithoutNotify(2);
     gm.SwitchWeapon();
@@ -148,7 +151,13 @@ TEST_F(LevelTest, PlayOnTheStandStillLevelWaitsForTheArrow) {
     Kill(3);
     StepSeconds(2);
     EXPECT_EQ(TheLevel().Index, 0);
-    gm.PlayGameBool = true;  // the carousel's left arrow
+    // The hint's arrow: the shipped carousel has a cell left of the saved element.
+    engine::GameObject& arrow = *gm.switchSkill->LeftObj;
+    ASSERT_TRUE(arrow.activeInHierarchy());
+    Click(arrow);
+    EXPECT_TRUE(gm.PlayGameBool);
+    EXPECT_FALSE(gm.NoviceThree->gameObject().activeSelf());
+    EXPECT_FALSE(gm.ThreeImag->gameObject().activeSelf());
     StepSeconds(1.4);
     EXPECT_TRUE(Over().Ended());
 }
