@@ -28,9 +28,7 @@ void Ball::Update() {
     engine::GameObject* g = hit.gameObject();
     if (!g || !g->CompareTag(Enemy::kTag)) return;
     Enemy* e = g->GetComponent<Enemy>();
-    if (!e) return;
-    e->BallBool = true;
-    e->HitBool = true;
+    if (!e || !e->Mark(true)) return;  // an enemy of a later wave: fly on
     GameSet& gs = GameSet::instance();
     if (AudioManager* a = gs.audioManager2.get(); a && gs.matter)
         a->PlayAudio(gs.matter->GetAudioByUrl(gs.matter->HitAudioUrl));

@@ -244,6 +244,7 @@ void GameManager::PlayGame() {
 
     if (levelIndex == 0) {
         Show(NoviceOne, true);
+        HoldAllowed = false;
         if (Player* p = player.get())
             if (Hand* h = p->hand.get()) h->RayBool = false;
     }

@@ -72,6 +72,12 @@ public:
     bool CanSwitchWeapon = true;
     bool CanPlay = true;
     engine::Ref<engine::Transform> XGQUI;  // the debug panel
+    // The attacks the current wave allows: the tutorial's first wave is
+    // fought by throwing only, its later waves by holding only. The hand
+    // honours them over its own flags (which slides, new hand models and
+    // thrown balls set back), so they hold for the whole wave.
+    bool ThrowAllowed = true;
+    bool HoldAllowed = true;
 
     GameManager() { hooks = kFixedUpdate; }
     GameManager(const GameManager&) = default;

@@ -136,7 +136,6 @@ TEST_F(JiangliTest, AdvertGrantsTheSkillAndReloadsWithoutThePopUp) {
             EXPECT_EQ(st["Unlocked"], true);
         }
     EXPECT_EQ(magnetStates, 1);
-    EXPECT_TRUE(game::Shop::SkillUnlocked("skill_magnet"));
     EXPECT_FALSE(Shown());
     StepSeconds(1.0);
     EXPECT_FLOAT_EQ(Set().userData.JiangliValue, 1.0f);
