@@ -28,20 +28,6 @@ protected:
         const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
         return {p.x, p.y};
     }
-    void Tap(engine::Vec2 at) {
-        engine::Input::FeedPointerDown(at);
-        Step();
-        engine::Input::FeedPointerUp(at);
-        Step();
-    }
-    void Press(engine::Vec2 at) {
-        engine::Input::FeedPointerDown(at);
-        Step();
-    }
-    void Release(engine::Vec2 at) {
-        engine::Input::FeedPointerUp(at);
-        Step();
-    }
     game::Enemy& WaveEnemy(int wave, int i) { return *TheLevel().levelDatas.at(wave).AllEnemy.at(i); }
     game::Hand& TheHand() { return *game::Hand::LiveHandOf(&ThePlayer()); }
 };

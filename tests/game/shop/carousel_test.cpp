@@ -129,31 +129,44 @@ TEST_F(Carousel, SelectedSkinOutOfRangeReadsAsTheFirst) {
 TEST_F(Carousel, SwipeTable) {
     const engine::Vec2 overCarousel{540, 260};  // the carousel's row, screen pixels
     const engine::Vec2 overScene{540, 1500};
+    enum class From { Carousel, Scene, RightArrow, Joystick };
     struct Case {
         const char* name;
-        engine::Vec2 press;
+        From press;
         engine::Vec2 delta;
         bool levelEnded;
         E element;
         bool pressOverUiAfter;
     } cases[] = {
-        {"swipe right over the UI: left slide", overCarousel, {160, 10}, false, E::ElectricAt, false},
-        {"swipe left over the UI: right slide", overCarousel, {-160, 10}, false, E::Sherbet, false},
-        {"a short swipe counts", overCarousel, {-3, 1}, false, E::Sherbet, false},
-        {"vertical swipe", overCarousel, {10, 160}, false, E::FlameAt, false},
-        {"diagonal |dx| = |dy| clears the press", overCarousel, {100, 100}, false, E::FlameAt, false},
-        {"a press without movement", overCarousel, {0, 0}, false, E::FlameAt, false},
-        {"over the scene it belongs to the weapon", overScene, {-160, 10}, false, E::FlameAt, false},
-        {"level ended: no switch, the press stays", overCarousel, {-160, 10}, true, E::FlameAt, true},
+        {"swipe right over the UI: left slide", From::Carousel, {160, 10}, false, E::ElectricAt, false},
+        {"swipe left over the UI: right slide", From::Carousel, {-160, 10}, false, E::Sherbet, false},
+        {"a short swipe is a tap", From::Carousel, {-30, 1}, false, E::FlameAt, false},
+        {"vertical swipe", From::Carousel, {10, 160}, false, E::FlameAt, false},
+        {"diagonal |dx| = |dy| clears the press", From::Carousel, {100, 100}, false, E::FlameAt, false},
+        {"a press without movement", From::Carousel, {0, 0}, false, E::FlameAt, false},
+        {"over the scene it belongs to the weapon", From::Scene, {-160, 10}, false, E::FlameAt, false},
+        {"level ended: no switch, the press stays", From::Carousel, {-160, 10}, true, E::FlameAt, true},
+        // The arrow's own click slides one cell, however the release strays.
+        {"right arrow released a little left", From::RightArrow, {-6, 0}, false, E::Sherbet, false},
+        {"right arrow released a little right", From::RightArrow, {6, 0}, false, E::Sherbet, false},
+        {"a drag on the joystick", From::Joystick, {-160, 10}, false, E::FlameAt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::SwitchSkill& s = Make({E::ElectricAt, E::FlameAt, E::Sherbet}, E::FlameAt);
+        game::SwitchSkill& s = Make({E::ElectricAt, E::FlameAt, E::Sherbet, E::MagnetAt}, E::FlameAt);
         ASSERT_EQ(ThePlayer().AtTag, E::FlameAt);
         Manager().IsGameJIEBOol = c.levelEnded;
-        engine::Input::FeedPointerDown(c.press);
+        auto pixelOf = [](const engine::GameObject& g) {
+            auto* rect = g.GetComponent<engine::RectTransform>();
+            return rect->WorldRect().center() * rect->ScaleFactor();
+        };
+        engine::Vec2 press = overCarousel;
+        if (c.press == From::Scene) press = overScene;
+        if (c.press == From::RightArrow) press = pixelOf(*s.RightObj);
+        if (c.press == From::Joystick) press = pixelOf(*world->Find("Canvas/GameUI/Content/Touch"));
+        engine::Input::FeedPointerDown(press);
         Step();
-        engine::Input::FeedPointerUp(c.press + c.delta);
+        engine::Input::FeedPointerUp(press + c.delta);
         Step();
         StepSeconds(0.4);
         EXPECT_EQ(ThePlayer().AtTag, c.element);
