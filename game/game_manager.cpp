@@ -185,6 +185,10 @@ void GameManager::HideAllUI() {
         if (UI* ui = r->get()) ui->HideUI();
 }
 
+void GameManager::HideTutorialHints() {
+    for (auto* hint : {&NoviceOne, &NoviceTwo, &NoviceThree, &ThreeImag}) Show(*hint, false);
+}
+
 void GameManager::SetBGMState() {
     auto* music = BGM.get();
     if (!music) return;

@@ -93,6 +93,8 @@ public:
     void ShowToast(const std::string& msg);
     void StartGame();
     void HideAllUI();
+    // Hides the tutorial hints (NoviceOne to ThreeImag): the level has ended.
+    void HideTutorialHints();
     // Music on exactly while sound is on (scene start, the sound switch).
     void SetBGMState();
     void PlayGame();

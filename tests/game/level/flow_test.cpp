@@ -126,6 +126,30 @@ TEST_F(LevelTest, PlayOnTheTutorialStartsAtTheCameraArrivalWithTheAimingHint) {
     EXPECT_EQ(TheLevel().Index, 2);
     EXPECT_FALSE(gm.NoviceOne->gameObject().activeSelf());
     EXPECT_FALSE(gm.NoviceTwo->gameObject().activeSelf());
+    // The closing wave wins: no hint shows through the result screen.
+    Kill(2);
+    StepSeconds(1.4);
+    ASSERT_TRUE(Over().Ended());
+    for (auto* hint : {&gm.NoviceOne, &gm.NoviceTwo, &gm.NoviceThree, &gm.ThreeImag})
+        EXPECT_FALSE((*hint)->gameObject().activeSelf()) << (*hint)->gameObject().name();
+}
+
+// Each hint names the attack its wave allows: taps throw, holds fire.
+TEST_F(LevelTest, TutorialHintsSayWhatTheControlsDo) {
+    Start();
+    auto label = [&](const std::string& path) { return world->Find(path)->GetComponent<engine::Text>()->text; };
+    Manager().gameUI->gameObject().SetActive(true);
+    const std::string standing = label("Canvas/GameUI/Content/Hint");
+    Manager().NoviceOne->gameObject().SetActive(true);
+    Manager().NoviceTwo->gameObject().SetActive(true);
+    const std::string throwOnly = label("Canvas/GameUI/Content/NoviceOne/Label");
+    const std::string holdOnly = label("Canvas/GameUI/Content/NoviceTwo/Label");
+    EXPECT_NE(standing.find("Tap"), std::string::npos) << standing;
+    EXPECT_NE(standing.find("hold"), std::string::npos) << standing;
+    EXPECT_NE(throwOnly.find("Tap"), std::string::npos) << throwOnly;
+    EXPECT_EQ(throwOnly.find("Drag"), std::string::npos) << throwOnly;
+    EXPECT_NE(holdOnly.find("Hold"), std::string::npos) << holdOnly;
+    EXPECT_EQ(holdOnly.find("elease"), std::string::npos) << holdOnly;
 }
 
 TEST_F(LevelTest, PlayOnTheStandStillLevelWaitsForTheArrow) {
