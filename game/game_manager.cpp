@@ -59,7 +59,8 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
         .Field("jiangli", &GameManager::jiangli)
         .Field("IsGameJIEBOol", &GameManager::IsGameJIEBOol)
         .Field("PlayGameUi", &GameManager::PlayGameUi)
-        .Field("XGQUI", &GameManager::XGQUI);
+        .Field("XGQUI", &GameManager::XGQUI)
+        .Field("XGQBtn", &GameManager::XGQBtn);
     t.Method("StartGame", &GameManager::StartGame)
         .Method("HideAllUI", &GameManager::HideAllUI)
         .Method("SetBGMState", &GameManager::SetBGMState)
@@ -94,6 +95,7 @@ void GameManager::Start() {
     GameSet& gs = GameSet::instance();
     if (auto* sdk = VLMSDKManager::Instance()) sdk->HideBanner();
     SetBGMState();
+    Show(XGQBtn, GameSettings::Get().debugControls);
     if (!gs.firstLoad) {
         if (auto* pop = jiangli.get()) pop->ShowUI();
     }
@@ -324,7 +326,9 @@ void GameManager::ShopOpen() {
     if (Shop* s = shop.get()) s->Open();
 }
 
-void GameManager::OpenXGQ() { Show(XGQUI, true); }
+void GameManager::OpenXGQ() {
+    if (GameSettings::Get().debugControls) Show(XGQUI, true);
+}
 void GameManager::CLoseXGQ() { Show(XGQUI, false); }
 
 void GameManager::SaveAndReload() {

@@ -54,6 +54,7 @@ protected:
 
     void TearDown() override {
         world.reset();
+        game::GameSettings::Get().debugControls = false;
         game::GameSet::ResetForTests();
         VLMNativeInterface::SetInstance(nullptr);
         VLMNativeInterface::SetFactory(nullptr);
