@@ -120,9 +120,9 @@ protected:
 // collect it, engine/ui/gui.h).
 class GameFps : public engine::Behaviour {
 public:
-    static constexpr int kFontSize = 40;           // screen pixels
-    static constexpr float kRightInset = 60;       // screen pixels
-    static constexpr float kBoxSize = 200;         // screen pixels, width and height
+    static constexpr int kFontSize = 40;      // screen pixels
+    static constexpr float kRightInset = 60;  // screen pixels
+    static constexpr float kBoxSize = 200;    // screen pixels, width and height
     static constexpr engine::Color kColour{0, 0, 0, 1};
 
     float nextUpdate = 0.5f;

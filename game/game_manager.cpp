@@ -159,8 +159,8 @@ void GameManager::InitializationSkill() {
         for (auto& ref : AllSkillUi) {
             SkillUi* cell = ref.get();
             if (!cell || cell->allAttackEvent != s.attackEvent) continue;
-            if (carousel && std::find(carousel->AllSkillUi.begin(), carousel->AllSkillUi.end(), ref) ==
-                                carousel->AllSkillUi.end())
+            if (carousel &&
+                std::find(carousel->AllSkillUi.begin(), carousel->AllSkillUi.end(), ref) == carousel->AllSkillUi.end())
                 carousel->AllSkillUi.push_back(ref);
             cell->gameObject().SetActive(true);
             break;

@@ -17,12 +17,18 @@ protected:
     const std::string* BallUrlOf(AllAttackEvent e) {
         const game::Matter& m = *Set().matter;
         switch (e) {
-            case AllAttackEvent::ElectricAt: return &m.ElectricEffUrl;
-            case AllAttackEvent::FlameAt: return &m.FlameAtUrl;
-            case AllAttackEvent::Sherbet: return &m.SherbetUrl;
-            case AllAttackEvent::MagnetAt: return &m.MagnetAtUrl;
-            case AllAttackEvent::HurricaneAt: return &m.HurricaneAtUrl;
-            case AllAttackEvent::RockAt: return &m.RockAtUrl;
+            case AllAttackEvent::ElectricAt:
+                return &m.ElectricEffUrl;
+            case AllAttackEvent::FlameAt:
+                return &m.FlameAtUrl;
+            case AllAttackEvent::Sherbet:
+                return &m.SherbetUrl;
+            case AllAttackEvent::MagnetAt:
+                return &m.MagnetAtUrl;
+            case AllAttackEvent::HurricaneAt:
+                return &m.HurricaneAtUrl;
+            case AllAttackEvent::RockAt:
+                return &m.RockAtUrl;
         }
         return nullptr;
     }

@@ -31,7 +31,8 @@ protected:
     reward::Jiangli& Pop() { return *Manager().jiangli; }
     int MagnetCells() {
         int n = 0;
-        for (auto& cell : Manager().switchSkill->AllSkillUi) n += cell->allAttackEvent == game::AllAttackEvent::MagnetAt;
+        for (auto& cell : Manager().switchSkill->AllSkillUi)
+            n += cell->allAttackEvent == game::AllAttackEvent::MagnetAt;
         return n;
     }
     bool Shown() { return Pop().gameObject().activeSelf(); }

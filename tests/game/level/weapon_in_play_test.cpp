@@ -61,10 +61,10 @@ TEST_F(WeaponInPlay, ATapOnAnEnemysDrawnModelHitsItAtEveryDistanceOfTheLevels) {
         double waitFirst;  // seconds the enemies walk before the tap
     };
     const Case cases[] = {
-        {.wave = 0, .enemy = 0, .part = Part::Hat, .waitFirst = 0},      // 10 units
-        {.wave = 0, .enemy = 1, .part = Part::Body, .waitFirst = 0},     // about 8
-        {.wave = 0, .enemy = 2, .part = Part::Body, .waitFirst = 0.5},   // 5, attacking
-        {.wave = 1, .enemy = 0, .part = Part::Body, .waitFirst = 0},     // the next stand point
+        {.wave = 0, .enemy = 0, .part = Part::Hat, .waitFirst = 0},     // 10 units
+        {.wave = 0, .enemy = 1, .part = Part::Body, .waitFirst = 0},    // about 8
+        {.wave = 0, .enemy = 2, .part = Part::Body, .waitFirst = 0.5},  // 5, attacking
+        {.wave = 1, .enemy = 0, .part = Part::Body, .waitFirst = 0},    // the next stand point
         {.wave = 1, .enemy = 1, .part = Part::Hat, .waitFirst = 0.5},
         {.wave = 1, .enemy = 2, .part = Part::Body, .waitFirst = 0.5},
         {.wave = 2, .enemy = 0, .part = Part::Feet, .waitFirst = 0},

@@ -218,7 +218,8 @@ TEST_F(GameTest, SavedIndexesOutOfRangeReadTheirDefaultWithOneLogLine) {
         EXPECT_EQ(Set().userData.HandIndex, 0);
         EXPECT_EQ(Set().userData.LevelIndex, 0);
         int lines = 0;
-        for (const auto& l : log.Lines()) lines += l.level >= engine::LogLevel::Warning && l.text.find(c.field) != std::string::npos;
+        for (const auto& l : log.Lines())
+            lines += l.level >= engine::LogLevel::Warning && l.text.find(c.field) != std::string::npos;
         EXPECT_EQ(lines, 1);
         // The default is what plays: a hand in the first skin, the tutorial with its hint.
         game::Player* p = Manager().player.get();
