@@ -219,7 +219,8 @@ void Hand::Release(AllAttackEvent element, bool throwAllowed) {
     if (cam) {
         // Dead enemies (layer 6) are no target: the pointer aims through them.
         const engine::Ray ray = cam->ScreenPointToRay(mouse);
-        pointsAtSomething = engine::Physics::Raycast(ray, &hit, engine::kInfinity, kRayMask);
+        pointsAtSomething =
+            engine::Physics::Raycast(ray, &hit, engine::kInfinity, engine::Physics::kDefaultRaycastLayers & kRayMask);
         throwTarget_ = pointsAtSomething ? hit.point : ray.origin + ray.direction * 25.0f;
     }
     if (TouchTime > 0 && element != AllAttackEvent::RockAt) {
