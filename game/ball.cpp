@@ -24,13 +24,11 @@ void Ball::Update() {
     }
     if (!canHit_) return;
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(t.position(), t.forward(), kRayLength, -65, &hit)) return;
+    if (!engine::Physics::Raycast(t.position(), t.forward(), kRayLength, kRayMask, &hit)) return;
     engine::GameObject* g = hit.gameObject();
     if (!g || !g->CompareTag(Enemy::kTag)) return;
     Enemy* e = g->GetComponent<Enemy>();
-    if (!e) return;
-    e->BallBool = true;
-    e->HitBool = true;
+    if (!e || !e->Mark(true)) return;  // an enemy of a later wave: fly on
     GameSet& gs = GameSet::instance();
     if (AudioManager* a = gs.audioManager2.get(); a && gs.matter)
         a->PlayAudio(gs.matter->GetAudioByUrl(gs.matter->HitAudioUrl));

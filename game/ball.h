@@ -9,6 +9,7 @@
 
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "game/game_types.h"
 
 namespace game {
 
@@ -16,7 +17,8 @@ class Ball : public engine::Behaviour {
 public:
     static constexpr float kStep = 2;      // units a frame
     static constexpr float kLifetime = 3;  // seconds after the first flight frame
-    static constexpr float kRayLength = 5;
+    static constexpr float kRayLength = 5;                    // world units cast ahead each frame [Limit: >= kStep]
+    static constexpr int kRayMask = ~(1 << kDeadEnemyLayer);  // every layer but the dead enemies'
 
     bool ShootBool = false;     // in flight
     engine::Vec3 Pos{0, 0, 0};  // world point faced when the flight starts

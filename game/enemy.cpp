@@ -124,6 +124,21 @@ void Enemy::MagnetPull() {
     }
 }
 
+bool Enemy::Mark(bool byProjectile) {
+    if (dead_) return false;
+    GameManager* gm = LiveGameManager();
+    if (Level* lv = gm ? gm->level.get() : nullptr) {
+        LevelData* wave = lv->CurrentWave();
+        if (!wave || lv->Travelling()) return false;
+        bool inWave = false;
+        for (const auto& ref : wave->AllEnemy) inWave = inWave || ref.get() == this;
+        if (!inWave) return false;
+    }
+    if (byProjectile) BallBool = true;
+    HitBool = true;
+    return true;
+}
+
 void Enemy::HitEvent(bool isWalk, bool AniWalkBool) {
     if (dead_) return;
     GameManager* gm = LiveGameManager();

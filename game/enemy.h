@@ -72,6 +72,11 @@ public:
     Enemy() { hooks = kUpdate; }
     Enemy(const Enemy&) = default;
 
+    // The weapon's mark: HitBool, and BallBool too for a projectile. Only an
+    // enemy of the wave being fought takes it (the current wave, the camera
+    // arrived); one of a wave not yet reached is not marked (false), or it
+    // would die the moment its wave starts. Without a level every enemy is.
+    bool Mark(bool byProjectile);
     void HitEvent(bool isWalk, bool AniWalkBool);
     void SwitchHitAni();
     void SwitchHitEff(bool on);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "engine/core/world.h"
+#include "engine/input/input.h"
 #include "engine/schedule/schedule.h"
 #include "engine/tween/shortcuts.h"
+#include "engine/ui/gui.h"
 #include "game/game_types.h"
 #include "sdk/sdk_manager.h"
 
@@ -85,7 +87,17 @@ void GameFps::Update() {
     }
 }
 
-void GameFps::OnGUI() { label = std::to_string(fps); }
+void GameFps::OnGUI() {
+    label = std::to_string(fps);
+    const engine::Color colour = engine::GUI::color;
+    const int size = engine::GUI::fontSize;
+    engine::GUI::color = kColour;
+    engine::GUI::fontSize = kFontSize;
+    const float w = static_cast<float>(engine::Input::screenWidth());
+    engine::GUI::Label({w - kRightInset, 0, kBoxSize, kBoxSize}, label);
+    engine::GUI::fontSize = size;
+    engine::GUI::color = colour;
+}
 
 void Ad::Start() {
     if (auto* sdk = VLMSDKManager::Instance()) sdk->LogEvent(GameEvents::kName, GameEvents::kKey, GameEvents::kAd);

@@ -114,10 +114,17 @@ protected:
     void Awake() override;
 };
 
-// Frames per second over half-second intervals of real time; the label is
-// drawn by the window build's GUI pass (headless: only computed).
+// Frames per second over half-second intervals of real time, drawn by the
+// GUI pass as a black label at the top right: its box starts kRightInset
+// pixels left of the screen's right edge, at the top (headless runs only
+// collect it, engine/ui/gui.h).
 class GameFps : public engine::Behaviour {
 public:
+    static constexpr int kFontSize = 40;      // screen pixels
+    static constexpr float kRightInset = 60;  // screen pixels
+    static constexpr float kBoxSize = 200;    // screen pixels, width and height
+    static constexpr engine::Color kColour{0, 0, 0, 1};
+
     float nextUpdate = 0.5f;
     int fps = 0;
     float frameCount = 0;

@@ -1,5 +1,7 @@
 #include "game/game_manager.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/tween/shortcuts.h"
@@ -57,7 +59,8 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
         .Field("jiangli", &GameManager::jiangli)
         .Field("IsGameJIEBOol", &GameManager::IsGameJIEBOol)
         .Field("PlayGameUi", &GameManager::PlayGameUi)
-        .Field("XGQUI", &GameManager::XGQUI);
+        .Field("XGQUI", &GameManager::XGQUI)
+        .Field("XGQBtn", &GameManager::XGQBtn);
     t.Method("StartGame", &GameManager::StartGame)
         .Method("HideAllUI", &GameManager::HideAllUI)
         .Method("SetBGMState", &GameManager::SetBGMState)
@@ -92,6 +95,7 @@ void GameManager::Start() {
     GameSet& gs = GameSet::instance();
     if (auto* sdk = VLMSDKManager::Instance()) sdk->HideBanner();
     SetBGMState();
+    Show(XGQBtn, GameSettings::Get().debugControls);
     if (!gs.firstLoad) {
         if (auto* pop = jiangli.get()) pop->ShowUI();
     }
@@ -145,17 +149,21 @@ void GameManager::InitializationSkill() {
     }
     gs.SaveUserData();
 
+    // One cell per unlocked element, in catalogue order; a record holding two
+    // states of one skill (older grants appended a second) still lists it once.
     SwitchSkill* carousel = switchSkill.get();
     for (const SkillLevel& s : gs.matter->skillLevels) {
-        for (const SkillStrData& d : data.AllSkillStrData) {
-            if (d.SkillID != s.ID || !d.Unlocked) continue;
-            for (auto& ref : AllSkillUi) {
-                SkillUi* cell = ref.get();
-                if (!cell || cell->allAttackEvent != s.attackEvent) continue;
-                if (carousel) carousel->AllSkillUi.push_back(ref);
-                cell->gameObject().SetActive(true);
-                break;
-            }
+        bool unlocked = false;
+        for (const SkillStrData& d : data.AllSkillStrData) unlocked = unlocked || (d.SkillID == s.ID && d.Unlocked);
+        if (!unlocked) continue;
+        for (auto& ref : AllSkillUi) {
+            SkillUi* cell = ref.get();
+            if (!cell || cell->allAttackEvent != s.attackEvent) continue;
+            if (carousel &&
+                std::find(carousel->AllSkillUi.begin(), carousel->AllSkillUi.end(), ref) == carousel->AllSkillUi.end())
+                carousel->AllSkillUi.push_back(ref);
+            cell->gameObject().SetActive(true);
+            break;
         }
     }
 }
@@ -177,6 +185,10 @@ void GameManager::StartGame() {
 void GameManager::HideAllUI() {
     for (auto* r : {&mainPageUI, &gameUI, &settingUI, &storeUI, &gameOverUI})
         if (UI* ui = r->get()) ui->HideUI();
+}
+
+void GameManager::HideTutorialHints() {
+    for (auto* hint : {&NoviceOne, &NoviceTwo, &NoviceThree, &ThreeImag}) Show(*hint, false);
 }
 
 void GameManager::SetBGMState() {
@@ -258,6 +270,7 @@ void GameManager::OnCameraAtWave() {
 void GameManager::StartTutorial(int levelIndex) {
     if (levelIndex == kThrowTutorialLevel) {
         Show(NoviceOne, true);
+        HoldAllowed = false;
         if (Player* p = player.get())
             if (Hand* h = p->hand.get()) h->RayBool = false;
     }
@@ -342,7 +355,9 @@ void GameManager::ShopOpen() {
     if (Shop* s = shop.get()) s->Open();
 }
 
-void GameManager::OpenXGQ() { Show(XGQUI, true); }
+void GameManager::OpenXGQ() {
+    if (GameSettings::Get().debugControls) Show(XGQUI, true);
+}
 void GameManager::CLoseXGQ() { Show(XGQUI, false); }
 
 void GameManager::SaveAndReload() {

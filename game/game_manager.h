@@ -71,7 +71,14 @@ public:
     engine::Ref<engine::Transform> PlayGameUi;
     bool CanSwitchWeapon = true;
     bool CanPlay = true;
-    engine::Ref<engine::Transform> XGQUI;  // the debug panel
+    engine::Ref<engine::Transform> XGQUI;   // the debug panel
+    engine::Ref<engine::Transform> XGQBtn;  // its opener: shown only with GameSettings::debugControls
+    // The attacks the current wave allows: the tutorial's first wave is
+    // fought by throwing only, its later waves by holding only. The hand
+    // honours them over its own flags (which slides, new hand models and
+    // thrown balls set back), so they hold for the whole wave.
+    bool ThrowAllowed = true;
+    bool HoldAllowed = true;
 
     GameManager() { hooks = kFixedUpdate; }
     GameManager(const GameManager&) = default;
@@ -87,6 +94,8 @@ public:
     void ShowToast(const std::string& msg);
     void StartGame();
     void HideAllUI();
+    // Hides the tutorial hints (NoviceOne to ThreeImag): the level has ended.
+    void HideTutorialHints();
     // Music on exactly while sound is on (scene start, the sound switch).
     void SetBGMState();
     // Starts the level: reports it, slides the upgrade panel and the shop button away, brings in the carousel,
@@ -110,6 +119,10 @@ public:
 
     // Controls of the scene.
     void ShopOpen();
+    // Debug panel (developers, GameSettings::debugControls): OpenXGQ does
+    // nothing without it. ADDLevel / JianLevel step the level and the bar
+    // within 0..200; AddLevel steps the level alone, without bound; each
+    // saves and reloads the scene. HandID selects skin `a` and saves.
     void OpenXGQ();
     void CLoseXGQ();
     void ADDLevel();

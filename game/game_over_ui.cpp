@@ -65,7 +65,10 @@ void GameOverUI::ShowUI(bool gameVictor) {
     if (gs.matter) PlayOnMainPlayer(gs.matter->GameVictorAudioUrl);
     data.LastWin = true;
     GameManager* gm = LiveGameManager();
-    if (gm) gm->IsGameJIEBOol = true;
+    if (gm) {
+        gm->IsGameJIEBOol = true;
+        gm->HideTutorialHints();  // the closing wave's arrival shows one again
+    }
     gs.SaveUserData();
     if (gm)
         if (LevelBar* bar = gm->levelBar.get()) bar->InsBar();
@@ -98,7 +101,10 @@ void GameOverUI::Gamefail() {
         sdk->LevelEnd(data.LevelIndex + 1, StageResult::StageFail);
     }
     data.LastWin = false;
-    if (gm) gm->IsGameJIEBOol = true;
+    if (gm) {
+        gm->IsGameJIEBOol = true;
+        gm->HideTutorialHints();
+    }
     gs.SaveUserData();
     PlayClick();
 

@@ -118,7 +118,7 @@ void GameSet::LoadUserData() {
     }
     engine::LogDebug("game: player record loaded from '", engine::SaveStore::PathOf(key), "'");
     std::vector<std::string> problems;
-    userData = UserDataFromJson(*stored, &problems);
+    userData = UserDataFromJson(*stored, &problems, matter ? static_cast<int>(matter->AllSkin.size()) : -1);
     if (!problems.empty()) {
         std::string list;
         for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;

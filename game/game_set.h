@@ -47,6 +47,7 @@ struct GameSettings {
     std::string languageTerm = "language";      // localisation term GetLan asks for
     std::string chineseMarker = "CN";
     std::string englishMarker = "EN";
+    bool debugControls = false;  // the debug panel's opener is shown (the game's --debug option)
 
     static GameSettings& Get();
 };

@@ -157,7 +157,7 @@ void Hand::Update() {
     const float dt = engine::Time::deltaTime();
     engine::Animator* anim = handAnimator_.get();
 
-    if (engine::Input::GetMouseButton(0) && RayBool) {
+    if (engine::Input::GetMouseButton(0) && RayBool && gm->HoldAllowed) {
         isPressing_ = true;
         TouchTime -= dt;
         if (TouchTime <= 0) {
@@ -175,7 +175,7 @@ void Hand::Update() {
         x = y = 0;
     }
 
-    if (engine::Input::GetMouseButtonUp(0)) Release(element);
+    if (engine::Input::GetMouseButtonUp(0)) Release(element, gm->ThrowAllowed);
 }
 
 void Hand::HoldAttack(AllAttackEvent element, float dt) {
@@ -206,22 +206,33 @@ void Hand::HoldAttack(AllAttackEvent element, float dt) {
     if (!engine::Physics::Raycast(muzzle->position(), muzzle->forward(), kBeamLength, kRayMask, &hit)) return;
     engine::GameObject* g = hit.gameObject();
     if (!g || !g->CompareTag(Enemy::kTag)) return;
-    if (Enemy* e = g->GetComponent<Enemy>()) e->HitBool = true;
+    if (Enemy* e = g->GetComponent<Enemy>()) e->Mark(false);
 }
 
-void Hand::Release(AllAttackEvent element) {
+void Hand::Release(AllAttackEvent element, bool throwAllowed) {
     isPressing_ = false;
-    if (!IsBall || !BallBool) return;
+    if (!IsBall || !BallBool || !throwAllowed) return;
     engine::Camera* cam = engine::Camera::main();
     const engine::Vec3 mouse = engine::Input::mousePosition();
+    bool pointsAtSomething = false;
+    engine::RaycastHit hit;
     if (cam) {
+        // Dead enemies (layer 6) are no target: the pointer aims through them.
         const engine::Ray ray = cam->ScreenPointToRay(mouse);
-        engine::RaycastHit hit;
-        throwTarget_ = engine::Physics::Raycast(ray, &hit) ? hit.point : ray.origin + ray.direction * 25.0f;
+        pointsAtSomething =
+            engine::Physics::Raycast(ray, &hit, engine::kInfinity, engine::Physics::kDefaultRaycastLayers & kRayMask);
+        throwTarget_ = pointsAtSomething ? hit.point : ray.origin + ray.direction * 25.0f;
     }
     if (TouchTime > 0 && element != AllAttackEvent::RockAt) {
         RayBool = false;
-        if (cam) {
+        if (pointsAtSomething) {
+            // The ball leaves from the muzzle, below and ahead of the camera:
+            // aimed at a point on the pointer's ray short of the target it
+            // would cross that ray there and pass over the target. Aim at the
+            // surface the pointer shows, a little inside it, so the straight
+            // flight from the muzzle meets it at any distance.
+            throwTarget_ = hit.point - hit.normal * kAimInset;
+        } else if (cam) {
             const float depth = std::fabs(cam->transform().position().z);
             throwTarget_ = cam->ScreenToWorldPoint({mouse.x, mouse.y, depth});
         }

@@ -11,6 +11,14 @@
 // Every ray ignores layer 6 (dead enemies). A missing projectile or effect
 // template is skipped with a log line. Nothing runs while play is stopped
 // or the pointer is over the UI (the release included).
+//
+// A tap that points at a collider throws at the spot the pointer shows on
+// it (the ball flies from the muzzle, so aiming along the pointer's ray
+// short of the target would pass over it); a tap at nothing aims under the
+// pointer at the camera's |z| depth. The current wave's limits
+// (GameManager::ThrowAllowed, HoldAllowed: the tutorial's throw-only and
+// hold-only waves) hold over the hand's own flags, which a slide, a new
+// hand model or the end of a throw set back.
 #pragma once
 
 #include <memory>
@@ -33,6 +41,7 @@ public:
     static constexpr int kRayMask = ~(1 << kDeadEnemyLayer);  // every layer but the dead enemies'
     static constexpr float kBeamLength = 30;                  // world units, from the muzzle [Limit: > 0]
     static constexpr float kSherbetPeriod = 0.3f;             // seconds between sherbet shots of a hold
+    static constexpr float kAimInset = 0.05f;                 // world units inside the tapped surface a throw aims at
 
     engine::Ref<engine::Transform> AtEff;        // current attack effect (child of AtEffPos)
     engine::Ref<engine::Transform> AtEffPos;     // mount point of the attack effect
@@ -86,7 +95,7 @@ protected:
 private:
     void SwtchEff(bool on);
     void HoldAttack(AllAttackEvent element, float dt);
-    void Release(AllAttackEvent element);
+    void Release(AllAttackEvent element, bool throwAllowed);
 
     engine::Ref<engine::Animator> handAnimator_;
     engine::Vec3 throwTarget_{0, 0, 0};

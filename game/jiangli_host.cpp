@@ -18,7 +18,16 @@ int GameJiangliHost::JiangliIndex() const { return Record().JiangliIndex; }
 void GameJiangliHost::SetJiangliIndex(int index) { Record().JiangliIndex = index; }
 float GameJiangliHost::JiangliValue() const { return Record().JiangliValue; }
 void GameJiangliHost::SetJiangliValue(float value) { Record().JiangliValue = value; }
-void GameJiangliHost::GrantSkill(const std::string& id) { Record().AllSkillStrData.push_back({id, true}); }
+void GameJiangliHost::GrantSkill(const std::string& id) {
+    // The skill's state may exist already (offered locked at its level): unlock
+    // that one, so the shop and the carousel see one state per skill.
+    for (SkillStrData& d : Record().AllSkillStrData) {
+        if (d.SkillID != id) continue;
+        d.Unlocked = true;
+        return;
+    }
+    Record().AllSkillStrData.push_back({id, true});
+}
 void GameJiangliHost::SaveRecord() { GameSet::instance().SaveUserData(); }
 
 void GameJiangliHost::PlayRewardedAd(std::function<void()> onReward) {

@@ -111,6 +111,8 @@ void Level::Arrive() {
     if (GameSet::instance().userData.LevelIndex == 0) {
         Show(gm->NoviceOne, false);
         Show(gm->NoviceTwo, true);
+        gm->HoldAllowed = true;
+        gm->ThrowAllowed = false;
         if (Player* p = gm->player.get()) {
             if (Hand* h = p->hand.get()) {
                 h->RayBool = true;

@@ -23,6 +23,10 @@ void ManagerRelay::JianLevel() { Forward(&GameManager::JianLevel); }
 void ManagerRelay::AddLevel() { Forward(&GameManager::AddLevel); }
 void ManagerRelay::SwitchWeapon() { Forward(&GameManager::SwitchWeapon); }
 void ManagerRelay::KillWave() { Forward(&GameManager::KillWave); }
+void ManagerRelay::HandID(int a) {
+    GameManager* gm = GameSet::instance().gameManager.get();
+    if (gm && !gm->IsDestroyed()) gm->HandID(a);
+}
 
 void ManagerRelay::Describe(engine::TypeBuilder<ManagerRelay>& t) {
     t.Method("PlayGame", &ManagerRelay::PlayGame)
@@ -33,7 +37,8 @@ void ManagerRelay::Describe(engine::TypeBuilder<ManagerRelay>& t) {
         .Method("JianLevel", &ManagerRelay::JianLevel)
         .Method("AddLevel", &ManagerRelay::AddLevel)
         .Method("SwitchWeapon", &ManagerRelay::SwitchWeapon)
-        .Method("KillWave", &ManagerRelay::KillWave);
+        .Method("KillWave", &ManagerRelay::KillWave)
+        .Method("HandID", &ManagerRelay::HandID);
 }
 
 }  // namespace game

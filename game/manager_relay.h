@@ -24,6 +24,7 @@ public:
     void AddLevel();
     void SwitchWeapon();
     void KillWave();
+    void HandID(int a);
 
     static void Describe(engine::TypeBuilder<ManagerRelay>& t);
 };

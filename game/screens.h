@@ -18,6 +18,7 @@
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/ui/ui.h"
+#include "game/joysticks_panel.h"
 
 namespace game {
 
@@ -55,11 +56,14 @@ public:
     static void Describe(engine::TypeBuilder<ToastUI>& t) { t.Field("msg", &ToastUI::msg); }
 };
 
-// The in-game screen (the joystick panel hangs below it).
+// The in-game screen; its joystick panel is `touch`.
 class GameUI : public UI {
 public:
+    engine::Ref<JoysticksPanel> touch;  // the on-screen joystick of the screen (set in the template)
+
     using UI::ShowUI;
     void ShowUI() override { UI::ShowUI(); }
+    static void Describe(engine::TypeBuilder<GameUI>& t) { t.Field("touch", &GameUI::touch); }
 };
 
 class MainPageUI : public UI {

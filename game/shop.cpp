@@ -129,8 +129,10 @@ bool Shop::SkinUnlocked(const std::string& id) {
 }
 
 bool Shop::SkillUnlocked(const std::string& id) {
+    // Any state of the skill: records from before the pop-up's grant unlocked
+    // the existing state may hold a locked one and an unlocked one.
     for (const SkillStrData& d : GameSet::instance().userData.AllSkillStrData)
-        if (d.SkillID == id) return d.Unlocked;
+        if (d.SkillID == id && d.Unlocked) return true;
     return false;
 }
 
@@ -239,7 +241,7 @@ void Shop::SwitchELEMENTS() {
         if (auto* text = cell->NoUnlockText.get()) text->text = LevelCaption(unlockLevel);
         for (const SkillStrData& d : gs.userData.AllSkillStrData) {
             if (d.SkillID != entry.ID) continue;
-            ShowOfferedCell(*cell, d.Unlocked, [self, id = d.SkillID] {
+            ShowOfferedCell(*cell, SkillUnlocked(entry.ID), [self, id = d.SkillID] {
                 if (Shop* s = self.get()) s->UnlockElement(id);
             });
             break;

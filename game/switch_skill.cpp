@@ -7,6 +7,7 @@
 #include "engine/input/input.h"
 #include "engine/tween/shortcuts.h"
 #include "engine/ui/events.h"
+#include "engine/ui/rect_transform.h"
 #include "game/extend_fun.h"
 #include "game/game_manager.h"
 #include "game/game_set.h"
@@ -235,7 +236,12 @@ void SwitchSkill::Update() {
         int pointerId = -1;
         if (touch && engine::Input::touchCount() > 0) pointerId = engine::Input::GetTouch(0).fingerId;
         engine::EventSystem* es = engine::EventSystem::current();
-        if (es && es->IsPointerOverGameObject(pointerId)) pressOverUi = true;
+        // A press on another control (an arrow, a button, the joystick) is
+        // that control's, not the start of a swipe.
+        if (es && es->IsPointerOverGameObject(pointerId)) {
+            const engine::Vec3 at = engine::Input::mousePosition();
+            pressOverUi = !PressStartsOnAControl(*es, {at.x, at.y});
+        }
     }
     const engine::Vec3 mp = engine::Input::mousePosition();
     if (pressed) pressPosition = {mp.x, mp.y};
@@ -246,9 +252,25 @@ void SwitchSkill::Update() {
     }
 }
 
+bool SwitchSkill::PressStartsOnAControl(const engine::EventSystem& es, engine::Vec2 screenPoint) {
+    const engine::RaycastResult top = es.Raycast(screenPoint);
+    engine::GameObject* g = top.gameObject.get();
+    using engine::ExecuteEvents;
+    return ExecuteEvents::GetEventHandler<engine::IPointerDownHandler>(g) ||
+           ExecuteEvents::GetEventHandler<engine::IPointerClickHandler>(g) ||
+           ExecuteEvents::GetEventHandler<engine::IBeginDragHandler>(g) ||
+           ExecuteEvents::GetEventHandler<engine::IDragHandler>(g);
+}
+
+float SwitchSkill::MinSwipePixels() const {
+    const auto* rect = GetComponent<engine::RectTransform>();
+    return kMinSwipe * (rect ? rect->ScaleFactor() : 1.0f);
+}
+
 void SwitchSkill::DoMatch(engine::Vec2) {
     if (GameManager* gm = LiveGameManager(); gm && gm->IsGameJIEBOol) return;
-    if (std::fabs(swipeDelta.x) > std::fabs(swipeDelta.y)) {
+    // A tap is a tap: a release within kMinSwipe of the press slides nothing.
+    if (std::fabs(swipeDelta.x) > std::fabs(swipeDelta.y) && std::fabs(swipeDelta.x) >= MinSwipePixels()) {
         if (swipeDelta.x > 0) {
             if (canSlideLeft) LeftBtn();
         } else if (canSlideRight) {

@@ -3,8 +3,9 @@
 // SwitchSkill holds the cells of the unlocked elements (AllSkillUi, filled by
 // the scene start in catalogue order) on one row, kSlideStep units apart in
 // list order. The left and right arrows show while a cell lies on that side
-// of the centre; an arrow, or a horizontal swipe that began over the UI,
-// slides every cell one step. SkillUi is one cell: arriving at the centre it
+// of the centre; an arrow, or a horizontal swipe of at least kMinSwipe that
+// began over the UI but not on another control (an arrow, a button, the
+// joystick), slides every cell one step. SkillUi is one cell: arriving at the centre it
 // makes its element the player's (for this scene only; the shop saves the
 // element) and swaps the hand model for that element in the selected skin;
 // off centre it shrinks and dims.
@@ -20,6 +21,10 @@
 #include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "game/game_types.h"
+
+namespace engine {
+class EventSystem;
+}
 
 namespace game {
 
@@ -67,6 +72,7 @@ public:
     static constexpr float kSlideStep = 280;
     static constexpr float kSlideTime = 0.3f;
     static constexpr float kInsDelay = 0.1f;
+    static constexpr float kMinSwipe = 60;  // canvas units of horizontal travel that make a swipe
 
     std::vector<engine::Ref<SkillUi>> AllSkillUi;  // filled by the scene start, in slide order
     engine::Ref<engine::GameObject> LeftObj, RightObj;
@@ -101,6 +107,10 @@ protected:
     void Update() override;
 
 private:
+    // Whether the topmost UI graphic at the point belongs to a control that
+    // takes the pointer itself (it or a parent handles presses, clicks or drags).
+    static bool PressStartsOnAControl(const engine::EventSystem& es, engine::Vec2 screenPoint);
+    float MinSwipePixels() const;
     void DoMatch(engine::Vec2 offset);
     void Slide(float d);
     std::vector<SkillUi*> Cells() const;

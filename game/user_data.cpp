@@ -82,6 +82,17 @@ public:
                 Problem(name, "not a 32-bit integer");
         }
     }
+    // An integer that must lie in [lo, hi]; outside it the default stays.
+    void IntIn(const char* name, int32_t& out, int64_t lo, int64_t hi) {
+        int32_t v = out;
+        const size_t before = problems_ ? problems_->size() : 0;
+        Int(name, v);
+        if (problems_ && problems_->size() != before) return;  // already reported as unreadable
+        if (v >= lo && v <= hi)
+            out = v;
+        else
+            Problem(name, "out of range (" + std::to_string(v) + ")");
+    }
     void Float(const char* name, float& out) {
         if (const auto* v = Find(name)) {
             double d = v->is_number() ? v->get<double>() : NAN;
@@ -115,7 +126,7 @@ private:
 
 }  // namespace
 
-UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* problems) {
+UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* problems, int skinCount) {
     UserData d;
     if (!j.is_object()) {
         if (problems) problems->push_back("record: not a JSON object");
@@ -132,7 +143,8 @@ UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* pro
         }
     }
     r.Int("Cash", d.Cash);
-    r.Int("LevelIndex", d.LevelIndex);
+    constexpr int64_t kMaxInt = std::numeric_limits<int32_t>::max();
+    r.IntIn("LevelIndex", d.LevelIndex, 0, kMaxInt);
     r.Int("BarNumber", d.BarNumber);
     r.Float("BarValue", d.BarValue);
     r.Int("PowerLevel", d.PowerLevel);
@@ -141,7 +153,7 @@ UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* pro
     r.Int("CoinCash", d.CoinCash);
     r.Int("BloodLevel", d.BloodLevel);
     r.Int("BloodCash", d.BloodCash);
-    r.Int("HandIndex", d.HandIndex);
+    r.IntIn("HandIndex", d.HandIndex, 0, skinCount >= 0 ? skinCount - 1 : kMaxInt);
     r.Bool("LastWin", d.LastWin);
     r.Int("JiangliIndex", d.JiangliIndex);
     r.Float("JiangliValue", d.JiangliValue);

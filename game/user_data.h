@@ -69,8 +69,9 @@ public:
 nlohmann::ordered_json ToJson(const UserData& data);
 // Reads a stored record; every field missing or unreadable keeps its default.
 // Unreadable ones (wrong kind, out of range) are named in `problems`. A value that is not an object
-// gives the default record and one problem.
-UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* problems = nullptr);
+// gives the default record and one problem. Ranges: LevelIndex >= 0; HandIndex addresses one of
+// `skinCount` skins (>= 0 when skinCount is -1, the catalogue unknown).
+UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* problems = nullptr, int skinCount = -1);
 
 // a + b in 64 bits, clamped to the int32 range.
 int32_t SaturatingAdd(int32_t a, int64_t b);

@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
         engine::Resources::SetRoots(roots);
     }
 
+    game::GameSettings::Get().debugControls = options->debug;
     engine::World world;
     world.random().Seed(options->seed);
     engine::Input::SetScreenSize(1080, 1920);

@@ -33,6 +33,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.help = true;
         else if (a == "--headless")
             o.headless = true;
+        else if (a == "--debug")
+            o.debug = true;
         else if (a == "--frames") {
             if (!number(o.frames)) return std::nullopt;
         } else if (a == "--input") {
@@ -108,6 +110,8 @@ Options:
   --content DIR      read resources from DIR instead of the shipped content
   --log LEVEL        debug, info, warning, error or off (default info)
   --seed N           seed of the random source (default 1)
+  --debug            show the developers' debug panel button (level up and
+                     down, kill the wave, element and skin)
   -h, --help         show this text
 )";
 }

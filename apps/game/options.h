@@ -13,6 +13,7 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;    // no window even where a display exists
+    bool debug = false;       // the developers' debug panel can be opened
     int64_t frames = -1;      // stop after this many frames (-1: no limit)
     std::string inputScript;  // scripted pointer input (headless runs, tests)
     std::string screenshot;   // window runs: BMP of the last frame drawn

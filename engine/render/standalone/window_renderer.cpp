@@ -12,6 +12,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/standalone/screen_lines_sdl.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -109,8 +110,33 @@ void WindowRenderer::Draw(World& world) {
     DrawScene(world, vp);
     lastTriangles_ += DrawScreenLines(renderer_, vp);  // over the scene, under the UI
     DrawUi(world, vp);
+    DrawGuiLabels(world, vp);
     SDL_RenderSetClipRect(renderer_, nullptr);
     EvictTexts();
+}
+
+void WindowRenderer::DrawGuiLabels(World& world, const WindowViewport& vp) {
+    const std::vector<GuiLabel> labels = GUI::LabelsOf(world);
+    if (labels.empty()) return;
+    const Vec4 screen = vp.WindowRect();
+    const SDL_Rect screenRect{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
+                              static_cast<int>(std::lround(screen.z)), static_cast<int>(std::lround(screen.w))};
+    SDL_RenderSetClipRect(renderer_, &screenRect);  // a label off the screen's edge stays off the bars
+    for (const GuiLabel& l : labels) {
+        if (l.text.empty()) continue;
+        const int pixelSize = static_cast<int>(std::lround(l.fontSize * vp.scale));
+        if (pixelSize < 1) continue;
+        TextEntry* e = TextTexture(l.text, pixelSize, false, 0, 0);
+        if (!e) continue;
+        // GUI rectangles are top-left based; the viewport maps y-up screen pixels.
+        const Vec2 topLeft = vp.ScreenToWindow({l.rect.x, vp.screenH - l.rect.y});
+        const SDL_FRect dst{topLeft.x, topLeft.y, static_cast<float>(e->w), static_cast<float>(e->h)};
+        const SDL_Color c = ToSdl(l.color);
+        SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e->texture, c.a);
+        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+        lastTriangles_ += 2;
+    }
 }
 
 void WindowRenderer::Present() {

@@ -2,7 +2,8 @@
 // the scene (SceneRenderer's flat-shaded triangles), engine::ScreenLines
 // over it, and the UI on top
 // (CollectUiDrawList: images as colour fills with their fill amount,
-// texts through SDL_ttf, canvas-group alpha, mask clip rectangles).
+// texts through SDL_ttf, canvas-group alpha, mask clip rectangles), then the
+// frame's GUI labels (engine/ui/gui.h) over everything.
 //
 // The game's logical screen (Input::screenWidth x screenHeight, portrait
 // 1080 x 1920 by default) keeps its aspect inside the window: it is scaled
@@ -84,6 +85,7 @@ private:
     };
     void DrawScene(World& world, const WindowViewport& vp);
     void DrawUi(World& world, const WindowViewport& vp);
+    void DrawGuiLabels(World& world, const WindowViewport& vp);  // GUI::LabelsOf, over the UI
     void DrawImage(const UiDrawItem& item, const WindowViewport& vp);
     void DrawText(const UiDrawItem& item, const WindowViewport& vp);
     void Fill(const std::vector<Vec2>& windowPoints, bool fan, const Color& c);

@@ -19,6 +19,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/standalone/window_loop.h"
+#include "engine/ui/gui.h"
 #include "engine/ui/ui.h"
 
 // SDL and the X libraries keep caches that LeakSanitizer reports as leaks.
@@ -234,6 +235,50 @@ TEST_F(WindowScene, TextIsDrawnInItsRectangle) {
     ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
     EXPECT_GT(white, total / 50) << "glyphs in the title's band";
     EXPECT_LT(white, total / 2) << "letters, not a filled box";
+}
+
+// A component's GUI label, drawn over the scene at its top-left-based rectangle.
+struct CornerLabel : engine::Behaviour {
+    CornerLabel() { hooks = kGUI; }
+    void OnGUI() override {
+        engine::GUI::color = {0, 0, 0, 1};
+        engine::GUI::fontSize = 40;
+        engine::GUI::Label({1080 - 60, 0, 200, 200}, "60");
+        engine::GUI::color = {1, 1, 1, 1};
+        engine::GUI::fontSize = 14;
+    }
+};
+
+TEST_F(WindowScene, GuiLabelsAreDrawnOverTheSceneWhileTheirComponentIsThere) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    engine::World world;
+    Build(world);
+    engine::GameObject* holder = nullptr;
+    auto darkInCorner = [](engine::WindowRenderer& r) {
+        const Frame f(r);
+        int dark = 0;
+        for (int x = 1022; x < 1078; x += 2)
+            for (int y = 1872; y < 1918; y += 2) {
+                const Rgb c = f.At({static_cast<float>(x), static_cast<float>(y)});
+                if (c.r < 25 && c.g < 25 && c.b < 25) ++dark;
+            }
+        return dark;
+    };
+    int without = -1, with = -1;
+    engine::WindowRunOptions o;
+    o.frames = 4;
+    o.paced = false;
+    o.afterDraw = [&](int64_t frame, engine::WindowRenderer& r) {
+        if (frame == 1) {
+            without = darkInCorner(r);
+            holder = &world.CreateObject("Fps");
+            holder->AddComponent<CornerLabel>();
+        }
+        if (frame == 3) with = darkInCorner(r);
+    };
+    ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
+    EXPECT_EQ(without, 0);
+    EXPECT_GT(with, 4) << "black glyphs at the top right";
 }
 
 TEST_F(WindowScene, EscapeAndClosingTheWindowEndTheLoop) {

@@ -106,18 +106,6 @@ protected:
 
     game::Hand* Hand() const { return game::Hand::LiveHandOf(player); }
     engine::Vec2 Centre() const { return {engine::Input::screenWidth() / 2.0f, engine::Input::screenHeight() / 2.0f}; }
-    void Press(engine::Vec2 at) {
-        engine::Input::FeedPointerDown(at);
-        Step();
-    }
-    void Release(engine::Vec2 at) {
-        engine::Input::FeedPointerUp(at);
-        Step();
-    }
-    void Tap(engine::Vec2 at) {
-        Press(at);
-        Release(at);
-    }
     void HoldFor(double seconds, engine::Vec2 at) {
         Press(at);
         StepSeconds(seconds);

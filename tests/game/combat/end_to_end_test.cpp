@@ -63,6 +63,7 @@ TEST_F(EndToEnd, TutorialWonWithTapsAndHoldsThenNoThanks) {
 }
 
 TEST_F(EndToEnd, NormalLevelLostThenRetried) {
+    game::GameSettings::Get().debugControls = true;  // the script steps the level on the debug panel
     ASSERT_TRUE(Play("level_lose_retry.txt"));
     // Two debug level steps, then the retry: the start, three reloads.
     EXPECT_EQ(world->sceneLoadCount(), 4);

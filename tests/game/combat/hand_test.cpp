@@ -12,7 +12,27 @@ namespace {
 
 constexpr float kTemplateThreshold = 0.5f;  // TouchTime of the default skin's hands
 
-class HandByElement : public CombatTest, public ::testing::WithParamInterface<AllAttackEvent> {};
+class HandByElement : public CombatTest, public ::testing::WithParamInterface<AllAttackEvent> {
+protected:
+    const std::string* BallUrlOf(AllAttackEvent e) {
+        const game::Matter& m = *Set().matter;
+        switch (e) {
+            case AllAttackEvent::ElectricAt:
+                return &m.ElectricEffUrl;
+            case AllAttackEvent::FlameAt:
+                return &m.FlameAtUrl;
+            case AllAttackEvent::Sherbet:
+                return &m.SherbetUrl;
+            case AllAttackEvent::MagnetAt:
+                return &m.MagnetAtUrl;
+            case AllAttackEvent::HurricaneAt:
+                return &m.HurricaneAtUrl;
+            case AllAttackEvent::RockAt:
+                return &m.RockAtUrl;
+        }
+        return nullptr;
+    }
+};
 
 TEST_P(HandByElement, FirstHoldThresholdComesFromTheTemplateThenIsOneTenth) {
     Build({.element = GetParam()});
@@ -62,7 +82,14 @@ TEST_P(HandByElement, TapThrowsTheElementsProjectileExceptRock) {
     StepSeconds(0.5);             // the throw clip: InstantiateBall, then ShootBall
     EXPECT_TRUE(h->RayBool);
     EXPECT_TRUE(h->IsBall);
-    EXPECT_EQ(Balls().size(), rock ? 0u : 1u);
+    const auto flying = Balls();
+    ASSERT_EQ(flying.size(), rock ? 0u : 1u);
+    if (!rock) {
+        // The projectile is a copy of the element's own template.
+        const std::string& url = *BallUrlOf(GetParam());
+        const std::string name = url.substr(url.rfind('/') + 1, url.rfind('.') - url.rfind('/') - 1);
+        EXPECT_EQ(flying[0]->gameObject().name(), name) << url;
+    }
     // A tap aims under the pointer at the camera's |z| depth; rock keeps the
     // camera ray's point, 25 units from the near plane when it meets nothing.
     EXPECT_NEAR(h->throwTarget().z, rock ? 10.3 + 25 : 20, 1e-3);

@@ -1,4 +1,5 @@
 // Delayed actions, Bezier paths, the pointer relay and the small components.
+#include "engine/ui/gui.h"
 #include "game/extend_fun.h"
 #include "game/support/game_fixture.h"
 
@@ -161,4 +162,28 @@ TEST_F(GameTest, AdvertButtonsReportThemselvesOnce) {
     EXPECT_EQ(events[0].args,
               (std::vector<std::string>{game::GameEvents::kName, game::GameEvents::kKey, game::GameEvents::kAd}));
     EXPECT_EQ(events[1].args.at(2), game::GameEvents::kAd2);
+}
+
+TEST_F(GameTest, GameFpsDrawsItsCountBlackAtTheTopRightWhilePresent) {
+    Start();
+    Step();
+    EXPECT_TRUE(engine::GUI::LabelsOf(*world).empty()) << "the scene carries no counter";
+    auto& go = world->CreateObject("Fps");
+    auto& fps = go.AddComponent<game::GameFps>();
+    StepSeconds(1.2);  // real time runs with the stepped clock here
+    const auto labels = engine::GUI::LabelsOf(*world);
+    ASSERT_EQ(labels.size(), 1u);
+    const engine::GuiLabel& l = labels[0];
+    EXPECT_EQ(l.text, std::to_string(fps.fps));
+    EXPECT_GT(fps.fps, 0);
+    EXPECT_EQ(l.fontSize, 40);
+    EXPECT_EQ(l.color, (engine::Color{0, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(l.rect.x, engine::Input::screenWidth() - 60.0f);
+    EXPECT_FLOAT_EQ(l.rect.y, 0);
+    EXPECT_FLOAT_EQ(l.rect.width, 200);
+    EXPECT_FLOAT_EQ(l.rect.height, 200);
+    EXPECT_EQ(engine::GUI::fontSize, 14) << "the style is restored";
+    world->Destroy(go);
+    Step(2);
+    EXPECT_TRUE(engine::GUI::LabelsOf(*world).empty());
 }

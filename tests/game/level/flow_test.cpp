@@ -30,7 +30,7 @@ TEST_F(LevelTest, SceneStartOffersTheLevelsSkinsAndSkillsOnce) {
         std::vector<std::string> carousel;
     };
     const Case cases[] = {
-        {0, {{"skin_default", true}}, {{"skill_flame", true}, {"skill_electric", true}}, {"Flame", "Electric"}},
+        {0, {{"skin_default", true}}, {{"skill_electric", true}, {"skill_flame", true}}, {"Electric", "Flame"}},
         {1, {}, {{"skill_sherbet", true}}, {"Sherbet"}},
         {2, {{"skin_gold", true}}, {{"skill_magnet", false}}, {}},
         {3, {}, {{"skill_hurricane", false}}, {}},
@@ -77,7 +77,8 @@ TEST_F(LevelTest, LevelsPastTheListCycleFromTheThirdAndBadIndexesPlayTheFirst) {
         StartWith([saved](game::UserData& d) { d.LevelIndex = saved; });
         ASSERT_NE(Manager().level.get(), nullptr) << saved;
         EXPECT_EQ(TheLevel().gameObject().name(), name) << saved;
-        EXPECT_EQ(Set().userData.LevelIndex, saved);  // the record keeps counting
+        // The record keeps counting past the list; a negative index reads as the first level.
+        EXPECT_EQ(Set().userData.LevelIndex, std::max(saved, 0));
     }
 }
 
@@ -125,10 +126,37 @@ TEST_F(LevelTest, PlayOnTheTutorialStartsAtTheCameraArrivalWithTheAimingHint) {
     EXPECT_EQ(TheLevel().Index, 2);
     EXPECT_FALSE(gm.NoviceOne->gameObject().activeSelf());
     EXPECT_FALSE(gm.NoviceTwo->gameObject().activeSelf());
+    // The closing wave wins: no hint shows through the result screen.
+    Kill(2);
+    StepSeconds(1.4);
+    ASSERT_TRUE(Over().Ended());
+    for (auto* hint : {&gm.NoviceOne, &gm.NoviceTwo, &gm.NoviceThree, &gm.ThreeImag})
+        EXPECT_FALSE((*hint)->gameObject().activeSelf()) << (*hint)->gameObject().name();
+}
+
+// Each hint names the attack its wave allows: taps throw, holds fire.
+TEST_F(LevelTest, TutorialHintsSayWhatTheControlsDo) {
+    Start();
+    auto label = [&](const std::string& path) { return world->Find(path)->GetComponent<engine::Text>()->text; };
+    Manager().gameUI->gameObject().SetActive(true);
+    const std::string standing = label("Canvas/GameUI/Content/Hint");
+    Manager().NoviceOne->gameObject().SetActive(true);
+    Manager().NoviceTwo->gameObject().SetActive(true);
+    const std::string throwOnly = label("Canvas/GameUI/Content/NoviceOne/Label");
+    const std::string holdOnly = label("Canvas/GameUI/Content/NoviceTwo/Label");
+    EXPECT_NE(standing.find("Tap"), std::string::npos) << standing;
+    EXPECT_NE(standing.find("hold"), std::string::npos) << standing;
+    EXPECT_NE(throwOnly.find("Tap"), std::string::npos) << throwOnly;
+    EXPECT_EQ(throwOnly.find("Drag"), std::string::npos) << throwOnly;
+    EXPECT_NE(holdOnly.find("Hold"), std::string::npos) << holdOnly;
+    EXPECT_EQ(holdOnly.find("elease"), std::string::npos) << holdOnly;
 }
 
 TEST_F(LevelTest, PlayOnTheStandStillLevelWaitsForTheArrow) {
-    StartWith([](game::UserData& d) { d.LevelIndex = 1; });
+    StartWith([](game::UserData& d) {
+        d.LevelIndex = 1;
+        d.AllSkillStrData = {{"skill_electric", true}, {"skill_flame", true}};  // the tutorial's skills
+    });
     game::GameManager& gm = Manager();
     gm.dropdown->SetValueWithoutNotify(2);
     gm.SwitchWeapon();
@@ -147,7 +175,13 @@ TEST_F(LevelTest, PlayOnTheStandStillLevelWaitsForTheArrow) {
     Kill(3);
     StepSeconds(2);
     EXPECT_EQ(TheLevel().Index, 0);
-    gm.PlayGameBool = true;  // the carousel's left arrow
+    // The hint's arrow: the shipped carousel has a cell left of the saved element.
+    engine::GameObject& arrow = *gm.switchSkill->LeftObj;
+    ASSERT_TRUE(arrow.activeInHierarchy());
+    Click(arrow);
+    EXPECT_TRUE(gm.PlayGameBool);
+    EXPECT_FALSE(gm.NoviceThree->gameObject().activeSelf());
+    EXPECT_FALSE(gm.ThreeImag->gameObject().activeSelf());
     StepSeconds(1.4);
     EXPECT_TRUE(Over().Ended());
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/level/level_support.h"
+#include "game/shop.h"
 #include "game/switch_skill.h"
 
 using gametest::LevelTest;
@@ -28,6 +29,12 @@ protected:
         });
     }
     reward::Jiangli& Pop() { return *Manager().jiangli; }
+    int MagnetCells() {
+        int n = 0;
+        for (auto& cell : Manager().switchSkill->AllSkillUi)
+            n += cell->allAttackEvent == game::AllAttackEvent::MagnetAt;
+        return n;
+    }
     bool Shown() { return Pop().gameObject().activeSelf(); }
 };
 
@@ -122,14 +129,26 @@ TEST_F(JiangliTest, AdvertGrantsTheSkillAndReloadsWithoutThePopUp) {
     EXPECT_EQ(stored["LastWin"], false);
     EXPECT_EQ(stored["JiangliIndex"], 1);
     EXPECT_FLOAT_EQ(stored["JiangliValue"].get<float>(), 1.0f);
-    EXPECT_EQ(stored["AllSkillStrData"].back()["SkillID"], "skill_magnet");
-    EXPECT_EQ(stored["AllSkillStrData"].back()["Unlocked"], true);
+    // Level 2 offered the magnet locked; the grant unlocks that state, it adds none.
+    int magnetStates = 0;
+    for (const auto& st : stored["AllSkillStrData"])
+        if (st["SkillID"] == "skill_magnet") {
+            ++magnetStates;
+            EXPECT_EQ(st["Unlocked"], true);
+        }
+    EXPECT_EQ(magnetStates, 1);
     EXPECT_FALSE(Shown());
     StepSeconds(1.0);
     EXPECT_FLOAT_EQ(Set().userData.JiangliValue, 1.0f);
-    // The granted skill is in the carousel of the reloaded level.
-    bool magnet = false;
-    for (auto& cell : Manager().switchSkill->AllSkillUi)
-        magnet = magnet || cell->allAttackEvent == game::AllAttackEvent::MagnetAt;
-    EXPECT_TRUE(magnet);
+    // The granted skill is in the carousel of the reloaded level, once.
+    EXPECT_EQ(MagnetCells(), 1);
+}
+
+TEST_F(JiangliTest, ARecordWithTwoStatesOfASkillListsItOnceInTheCarousel) {
+    StartWith([](game::UserData& d) {
+        d.LevelIndex = 2;
+        d.AllSkillStrData = {{"skill_flame", true}, {"skill_magnet", true}, {"skill_magnet", true}};
+    });
+    EXPECT_EQ(MagnetCells(), 1);
+    EXPECT_EQ(Manager().switchSkill->AllSkillUi.size(), 2u);
 }

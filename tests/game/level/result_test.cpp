@@ -229,11 +229,49 @@ TEST_F(LevelTest, DebugLevelControlsSaveReloadAndWrapTheBar) {
 
 TEST_F(LevelTest, CashLabelFollowsTheBalance) {
     Start();
+    StepSeconds(0.3);
+    ASSERT_EQ(Manager().CashLab->text, "0");
     Set().userData.Cash = 500;
+    Step(2);  // about 0.03 s: the label counts toward the balance, it does not jump
+    const int midway = std::stoi(Manager().CashLab->text);
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 500);
     StepSeconds(0.3);
     EXPECT_EQ(Manager().CashLab->text, "500");
     EXPECT_EQ(Manager().ShowCash, 500);
-    EXPECT_TRUE(Manager().CashIdle || Manager().ShowCash == 500);
+    Set().userData.Cash = 120;  // and down again
+    StepSeconds(0.3);
+    EXPECT_EQ(Manager().CashLab->text, "120");
+}
+
+// The debug panel is for developers: its opener shows only with --debug, a
+// tap on the coin counter opens nothing, and the panel carries the skin control.
+TEST_F(LevelTest, DebugPanelOpensOnlyInADebugRun) {
+    for (bool debug : {false, true}) {
+        SCOPED_TRACE(debug ? "--debug" : "normal run");
+        TearDown();
+        SetUp();
+        game::GameSettings::Get().debugControls = debug;
+        Start();
+        Manager().StartGame();
+        StepSeconds(0.4);
+        game::GameManager& gm = Manager();
+        EXPECT_EQ(gm.XGQBtn->gameObject().activeInHierarchy(), debug);
+        Click("Canvas/CashLab");
+        EXPECT_FALSE(gm.XGQUI->gameObject().activeSelf()) << "a tap on the coin counter";
+        gm.OpenXGQ();
+        EXPECT_EQ(gm.XGQUI->gameObject().activeSelf(), debug);
+        if (!debug) continue;
+        gm.CLoseXGQ();
+        Click(gm.XGQBtn->gameObject());
+        ASSERT_TRUE(gm.XGQUI->gameObject().activeSelf());
+        auto* skin = world->Find("Canvas/GameUI/Content/XGQ/Skin")->GetComponent<engine::Dropdown>();
+        ASSERT_NE(skin, nullptr);
+        EXPECT_EQ(skin->options.size(), Set().matter->AllSkin.size());
+        skin->SetValue(2);
+        EXPECT_EQ(Set().userData.HandIndex, 2);
+        EXPECT_EQ(Stored()["HandIndex"], 2);
+    }
 }
 
 TEST_F(LevelTest, TwoQuickCashChangesLeaveOneCountRunningAndTheLabelAtTheLast) {

@@ -23,6 +23,7 @@ engine::Vec2 PixelOf(engine::World& w, const std::string& path) {
 }  // namespace
 
 TEST_F(LevelTest, ScriptedRunPlaysTheTutorialToTheNextLevel) {
+    game::GameSettings::Get().debugControls = true;  // the script kills the waves on the debug panel
     Start();
     // Positions of the controls once shown (the layouts are fixed).
     const engine::Vec2 start = PixelOf(*world, "Canvas/MainPageUI/Content/StartBtn");

@@ -13,25 +13,24 @@ using E = AllAttackEvent;
 
 class Carousel : public ShopSuite {
 protected:
-    // Our carousel template with the cells of `elements`, in that order, and
-    // the player on `playerTag`; 0.6 s later the start-up slides are done.
+    // The scene's own carousel on a record whose unlocked skills are
+    // `elements` (it lists them in catalogue order), with the player on
+    // `playerTag` when play is pressed; 0.6 s later the start-up slides are done.
     game::SwitchSkill& Make(const std::vector<E>& elements, E playerTag,
                             const std::function<void(game::UserData&)>& prepare = {}) {
-        StartGame(prepare);
+        StartGame([&](game::UserData& d) {
+            d.LevelIndex = 5;  // a normal level that offers no skill of its own
+            d.AllSkillStrData.clear();
+            for (const auto& s : Set().matter->skillLevels)
+                if (std::find(elements.begin(), elements.end(), s.attackEvent) != elements.end())
+                    d.AllSkillStrData.push_back({s.ID, true});
+            if (prepare) prepare(d);
+        });
         ThePlayer().AtTag = playerTag;
-        engine::GameObject& go = Place("ui/switch_skill.json", false);
-        auto* carousel = go.GetComponent<game::SwitchSkill>();
-        carousel->AllSkillUi.clear();
-        for (E e : elements)
-            for (auto* cell : go.GetComponentsInChildren<game::SkillUi>(true))
-                if (cell->allAttackEvent == e) {
-                    cell->gameObject().SetActive(true);
-                    carousel->AllSkillUi.emplace_back(cell);
-                }
-        go.transform().SetLocalScale({1, 1, 1});
-        go.SetActive(true);
+        Manager().StartGame();
+        Manager().PlayGame();
         StepSeconds(0.6);
-        return *carousel;
+        return *Manager().switchSkill;
     }
 
     static std::vector<float> Xs(const game::SwitchSkill& s) {
@@ -58,22 +57,22 @@ TEST_F(Carousel, SlideTable) {
     } cases[] = {
         // clang-format off
         {"one cell: no arrows", {E::FlameAt}, E::FlameAt, "", {0}, false, false, E::FlameAt},
-        {"right once", {E::FlameAt, E::ElectricAt, E::Sherbet}, E::FlameAt, "R",
-         {-280, 0, 280}, true, true, E::ElectricAt},
-        {"right to the end", {E::FlameAt, E::ElectricAt, E::Sherbet}, E::FlameAt, "RR",
+        {"right once", {E::ElectricAt, E::FlameAt, E::Sherbet}, E::FlameAt, "R",
          {-560, -280, 0}, true, false, E::Sherbet},
-        {"back again", {E::FlameAt, E::ElectricAt, E::Sherbet}, E::FlameAt, "RL",
-         {0, 280, 560}, false, true, E::FlameAt},
-        {"two slides inside 0.3 s", {E::FlameAt, E::ElectricAt, E::Sherbet}, E::FlameAt, "rR",
+        {"left once", {E::ElectricAt, E::FlameAt, E::Sherbet}, E::FlameAt, "L",
+         {0, 280, 560}, false, true, E::ElectricAt},
+        {"back again", {E::ElectricAt, E::FlameAt, E::Sherbet}, E::FlameAt, "RL",
+         {-280, 0, 280}, true, true, E::FlameAt},
+        {"two slides inside 0.3 s", {E::FlameAt, E::Sherbet, E::MagnetAt}, E::FlameAt, "rR",
+         {-560, -280, 0}, true, false, E::MagnetAt},
+        {"saved element centred at start", {E::ElectricAt, E::FlameAt, E::Sherbet}, E::Sherbet, "",
          {-560, -280, 0}, true, false, E::Sherbet},
-        {"saved element centred at start", {E::FlameAt, E::ElectricAt, E::Sherbet}, E::Sherbet, "",
-         {-560, -280, 0}, true, false, E::Sherbet},
-        {"saved element left of home", {E::ElectricAt, E::Sherbet, E::MagnetAt, E::FlameAt}, E::ElectricAt, "",
+        {"saved element left of home", {E::ElectricAt, E::FlameAt, E::Sherbet, E::MagnetAt}, E::ElectricAt, "",
          {0, 280, 560, 840}, false, true, E::ElectricAt},
         {"gaps in the unlocked list still slide one cell", {E::FlameAt, E::MagnetAt, E::RockAt}, E::FlameAt, "R",
          {-280, 0, 280}, true, true, E::MagnetAt},
-        {"saved element without a cell falls back to FlameAt", {E::FlameAt, E::ElectricAt}, E::RockAt, "",
-         {0, 280}, false, true, E::FlameAt},
+        {"saved element without a cell falls back to FlameAt", {E::ElectricAt, E::FlameAt}, E::RockAt, "",
+         {-280, 0}, true, false, E::FlameAt},
         {"saved element out of range falls back to FlameAt", {E::ElectricAt, E::FlameAt}, static_cast<E>(17), "",
          {-280, 0}, true, false, E::FlameAt},
         // clang-format on
@@ -104,12 +103,12 @@ TEST_F(Carousel, SlideTable) {
 }
 
 TEST_F(Carousel, CentredCellSwapsTheModelHalfASecondLater) {
-    game::SwitchSkill& s = Make({E::FlameAt, E::ElectricAt}, E::FlameAt);
+    game::SwitchSkill& s = Make({E::ElectricAt, E::FlameAt}, E::FlameAt);
     const auto flame = Materials(*ModelTemplate(0, E::FlameAt)), electric = Materials(*ModelTemplate(0, E::ElectricAt));
     ASSERT_FALSE(flame.empty());
     for (const void* m : flame) ASSERT_EQ(electric.count(m), 0u) << "the two models are told apart by their materials";
     ASSERT_TRUE(PlayerHolds(0, E::FlameAt));
-    s.RightBtn();
+    s.LeftBtn();
     StepSeconds(0.45);
     EXPECT_TRUE(PlayerHolds(0, E::FlameAt)) << "the old hand is still backing off";
     StepSeconds(0.1);
@@ -121,8 +120,8 @@ TEST_F(Carousel, CentredCellSwapsTheModelHalfASecondLater) {
 }
 
 TEST_F(Carousel, SelectedSkinOutOfRangeReadsAsTheFirst) {
-    game::SwitchSkill& s = Make({E::FlameAt, E::ElectricAt}, E::FlameAt, [](auto& d) { d.HandIndex = 99; });
-    s.RightBtn();
+    game::SwitchSkill& s = Make({E::ElectricAt, E::FlameAt}, E::FlameAt, [](auto& d) { d.HandIndex = 99; });
+    s.LeftBtn();
     StepSeconds(1.2);
     EXPECT_TRUE(PlayerHolds(0, E::ElectricAt));
 }
@@ -130,31 +129,44 @@ TEST_F(Carousel, SelectedSkinOutOfRangeReadsAsTheFirst) {
 TEST_F(Carousel, SwipeTable) {
     const engine::Vec2 overCarousel{540, 260};  // the carousel's row, screen pixels
     const engine::Vec2 overScene{540, 1500};
+    enum class From { Carousel, Scene, RightArrow, Joystick };
     struct Case {
         const char* name;
-        engine::Vec2 press;
+        From press;
         engine::Vec2 delta;
         bool levelEnded;
         E element;
         bool pressOverUiAfter;
     } cases[] = {
-        {"swipe right over the UI: left slide", overCarousel, {160, 10}, false, E::FlameAt, false},
-        {"swipe left over the UI: right slide", overCarousel, {-160, 10}, false, E::Sherbet, false},
-        {"a short swipe counts", overCarousel, {-3, 1}, false, E::Sherbet, false},
-        {"vertical swipe", overCarousel, {10, 160}, false, E::ElectricAt, false},
-        {"diagonal |dx| = |dy| clears the press", overCarousel, {100, 100}, false, E::ElectricAt, false},
-        {"a press without movement", overCarousel, {0, 0}, false, E::ElectricAt, false},
-        {"over the scene it belongs to the weapon", overScene, {-160, 10}, false, E::ElectricAt, false},
-        {"level ended: no switch, the press stays", overCarousel, {-160, 10}, true, E::ElectricAt, true},
+        {"swipe right over the UI: left slide", From::Carousel, {160, 10}, false, E::ElectricAt, false},
+        {"swipe left over the UI: right slide", From::Carousel, {-160, 10}, false, E::Sherbet, false},
+        {"a short swipe is a tap", From::Carousel, {-30, 1}, false, E::FlameAt, false},
+        {"vertical swipe", From::Carousel, {10, 160}, false, E::FlameAt, false},
+        {"diagonal |dx| = |dy| clears the press", From::Carousel, {100, 100}, false, E::FlameAt, false},
+        {"a press without movement", From::Carousel, {0, 0}, false, E::FlameAt, false},
+        {"over the scene it belongs to the weapon", From::Scene, {-160, 10}, false, E::FlameAt, false},
+        {"level ended: no switch, the press stays", From::Carousel, {-160, 10}, true, E::FlameAt, true},
+        // The arrow's own click slides one cell, however the release strays.
+        {"right arrow released a little left", From::RightArrow, {-6, 0}, false, E::Sherbet, false},
+        {"right arrow released a little right", From::RightArrow, {6, 0}, false, E::Sherbet, false},
+        {"a drag on the joystick", From::Joystick, {-160, 10}, false, E::FlameAt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        game::SwitchSkill& s = Make({E::FlameAt, E::ElectricAt, E::Sherbet}, E::ElectricAt);
-        ASSERT_EQ(ThePlayer().AtTag, E::ElectricAt);
+        game::SwitchSkill& s = Make({E::ElectricAt, E::FlameAt, E::Sherbet, E::MagnetAt}, E::FlameAt);
+        ASSERT_EQ(ThePlayer().AtTag, E::FlameAt);
         Manager().IsGameJIEBOol = c.levelEnded;
-        engine::Input::FeedPointerDown(c.press);
+        auto pixelOf = [](const engine::GameObject& g) {
+            auto* rect = g.GetComponent<engine::RectTransform>();
+            return rect->WorldRect().center() * rect->ScaleFactor();
+        };
+        engine::Vec2 press = overCarousel;
+        if (c.press == From::Scene) press = overScene;
+        if (c.press == From::RightArrow) press = pixelOf(*s.RightObj);
+        if (c.press == From::Joystick) press = pixelOf(*world->Find("Canvas/GameUI/Content/Touch"));
+        engine::Input::FeedPointerDown(press);
         Step();
-        engine::Input::FeedPointerUp(c.press + c.delta);
+        engine::Input::FeedPointerUp(press + c.delta);
         Step();
         StepSeconds(0.4);
         EXPECT_EQ(ThePlayer().AtTag, c.element);
@@ -164,16 +176,27 @@ TEST_F(Carousel, SwipeTable) {
     }
 }
 
-TEST_F(Carousel, LeftArrowStartsPlayOnTheSecondLevel) {
-    game::SwitchSkill& s = Make({E::ElectricAt, E::FlameAt}, E::FlameAt, [](auto& d) { d.LevelIndex = 1; });
-    Manager().PlayGameBool = false;
-    ASSERT_TRUE(s.LeftObj->activeSelf());
-    s.LeftBtn();
-    EXPECT_TRUE(Manager().PlayGameBool);
-    for (auto* hint : {Manager().NoviceThree.get(), Manager().ThreeImag.get()})
-        if (hint) {
-            EXPECT_FALSE(hint->gameObject().activeSelf());
-        }
+// The second level waits for the arrow its hint names; the shipped catalogue
+// puts a cell left of the saved element, so the arrow is there to press.
+TEST_F(Carousel, SecondLevelStartsWithTheLeftArrowItsHintNames) {
+    StartGame([](auto& d) { d.LevelIndex = 1; });
+    Manager().mainPageUI->ShowUI();
+    StepSeconds(0.4);
+    Click("Canvas/MainPageUI/Content/StartBtn");
+    StepSeconds(0.4);
+    Click("Canvas/GameUI/Content/PlayBtn");
+    StepSeconds(1.2);
+    game::GameManager& gm = Manager();
+    EXPECT_FALSE(gm.PlayGameBool);
+    ASSERT_TRUE(gm.NoviceThree->gameObject().activeSelf());
+    game::SwitchSkill& s = *gm.switchSkill;
+    ASSERT_TRUE(s.LeftObj->activeInHierarchy()) << "the hint asks for an arrow that must show";
+    Click(*s.LeftObj);
+    EXPECT_TRUE(gm.PlayGameBool);
+    EXPECT_FALSE(gm.NoviceThree->gameObject().activeSelf());
+    EXPECT_FALSE(gm.ThreeImag->gameObject().activeSelf());
+    StepSeconds(0.4);
+    EXPECT_EQ(ThePlayer().AtTag, E::ElectricAt) << "one cell, the one left of the saved element";
 }
 
 }  // namespace

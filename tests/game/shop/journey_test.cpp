@@ -3,11 +3,16 @@
 // (the scene reloads) and play the level with them.
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.h"
+#include "game/enemy.h"
+#include "game/game_over_ui.h"
+#include "game/level.h"
 #include "game/shop.h"
 #include "game/shop/shop_support.h"
 #include "game/shop_ui.h"
 #include "game/switch_skill.h"
 #include "game/upgrade.h"
+#include "reward/widgets/jiangli.h"
 
 namespace gametest {
 namespace {
@@ -102,6 +107,141 @@ TEST_F(Journey, UpgradeSkinAndElementThenPlay) {
     EXPECT_EQ(Set().userData.HandIndex, 2);
     EXPECT_EQ(Set().userData.SaveAtTag, AllAttackEvent::RockAt);
     EXPECT_EQ(Set().userData.BloodLevel, 2);
+}
+
+// A new player's first levels, pointer only, on the shipped content from a
+// fresh record: the tutorial, the second level started by its hint's
+// arrow, the skill-progress pop-up's advert, its skill seen unlocked in the
+// shop and picked there, and a level played with it.
+class FirstLevels : public Journey {
+protected:
+    static engine::Vec2 ScreenOf(const engine::Vec3& world) {
+        const engine::Vec3 p = engine::Camera::main()->WorldToScreenPoint(world);
+        return {p.x, p.y};
+    }
+    static engine::Vec2 BodyOf(game::Enemy& e) { return ScreenOf(e.Mesh->position()); }
+    std::vector<engine::Ref<game::Enemy>> Wave() { return Manager().level->CurrentWave()->AllEnemy; }
+    bool WaitFor(const std::function<bool()>& done, double seconds) {
+        for (int f = 0; f < seconds * 60 && !done(); ++f) Step();
+        return done();
+    }
+    void PressStartAndPlay() {
+        StepSeconds(0.4);
+        Click("Canvas/MainPageUI/Content/StartBtn");
+        StepSeconds(0.4);
+        Click("Canvas/GameUI/Content/PlayBtn");
+        StepSeconds(1.1);
+    }
+    // Taps each enemy of the current wave until it dies.
+    void TapTheWaveDown() {
+        for (auto& ref : Wave()) {
+            game::Enemy* e = ref.get();
+            if (!e || e->IsDead()) continue;
+            Tap(BodyOf(*e));
+            EXPECT_TRUE(WaitFor([&] { return e->IsDead(); }, 2.0)) << e->gameObject().name();
+        }
+    }
+    // Holds on the wave until every enemy of it has fallen.
+    void HoldTheWaveDown() {
+        const auto wave = Wave();
+        Press(BodyOf(*wave.front()));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                for (auto& r : wave)
+                    if (r && !r->IsDead()) return false;
+                return true;
+            },
+            8.0));
+        Release(BodyOf(*wave.front()));
+    }
+    // The victory screen's plain reward; the coins land and the scene reloads.
+    void TakeThePlainReward() {
+        ASSERT_TRUE(WaitFor([&] { return Manager().gameOverUi->Ended(); }, 3.0));
+        StepSeconds(0.5);
+        const int loads = world->sceneLoadCount();
+        Click("Canvas/GameOverUI/Content/Victory/NoThanksBtn");
+        ASSERT_TRUE(WaitFor([&] { return world->sceneLoadCount() == loads + 1; }, 4.0));
+        Step(2);
+    }
+};
+
+TEST_F(FirstLevels, TutorialSecondLevelByItsArrowThenThePopUpsSkillInTheShopAndInPlay) {
+    Start();
+    native->answers.reward = sdk::testing::Answer::True;
+    using E = AllAttackEvent;
+
+    // The tutorial: wave 0 by throwing, waves 1 and 2 by holding.
+    PressStartAndPlay();
+    ASSERT_TRUE(Manager().PlayGameBool);
+    TapTheWaveDown();
+    StepSeconds(1.4);
+    ASSERT_EQ(Manager().level->Index, 1);
+    HoldTheWaveDown();
+    StepSeconds(1.4);
+    ASSERT_EQ(Manager().level->Index, 2);
+    HoldTheWaveDown();
+    TakeThePlainReward();
+    ASSERT_EQ(Set().userData.LevelIndex, 1);
+
+    // The second level waits for the left arrow its hint names.
+    PressStartAndPlay();
+    game::GameManager& second = Manager();
+    EXPECT_FALSE(second.PlayGameBool);
+    ASSERT_TRUE(second.NoviceThree->gameObject().activeSelf());
+    ASSERT_TRUE(second.switchSkill->LeftObj->activeInHierarchy());
+    Click(*second.switchSkill->LeftObj);
+    ASSERT_TRUE(second.PlayGameBool);
+    StepSeconds(1.2);  // the hand swap to the cell left of flame
+    EXPECT_EQ(ThePlayer().AtTag, E::ElectricAt);
+    TapTheWaveDown();
+    TakeThePlainReward();
+    ASSERT_EQ(Set().userData.LevelIndex, 2);
+
+    // The third level's reload shows the pop-up; its advert grants the magnet.
+    game::GameManager* third = &Manager();
+    ASSERT_TRUE(third->jiangli->gameObject().activeSelf());
+    StepSeconds(0.6);
+    const int loads = world->sceneLoadCount();
+    Click("Canvas/Jiangli/Content/AdBtn");
+    ASSERT_TRUE(WaitFor([&] { return world->sceneLoadCount() == loads + 1; }, 2.0));
+    Step(2);
+    third = &Manager();
+    EXPECT_FALSE(third->jiangli->gameObject().activeSelf());
+
+    // The shop's elements tab shows the magnet unlocked; it is picked there.
+    StepSeconds(0.4);
+    Click("Canvas/MainPageUI/Content/StartBtn");
+    StepSeconds(0.4);
+    Click("Canvas/GameUI/Content/ShopBtn");
+    StepSeconds(0.5);
+    Click("Shop/ShopCanvas/ShopUI/Content/Frame/ElementsTab");
+    Step();
+    std::shared_ptr<engine::Sprite> magnetIcon;
+    for (auto& e : third->shop->SkillSPr)
+        if (e.attag == E::MagnetAt) magnetIcon = e.sprite;
+    game::ShopUi* magnet = CellWithIcon(magnetIcon);
+    ASSERT_NE(magnet, nullptr);
+    EXPECT_FALSE(magnet->IsAd->activeSelf()) << "the granted skill is not behind an advert";
+    EXPECT_FALSE(magnet->IsUnlock->activeSelf());
+    ClickAndWait(magnet->PickBtn->gameObject());
+    ASSERT_EQ(Set().userData.SaveAtTag, E::MagnetAt);
+    Click("Shop/ShopCanvas/ShopUI/Content/Close");
+    StepSeconds(1.2);
+
+    // The level is played with it: each magnet ball finishes an enemy.
+    int magnetCells = 0;
+    for (auto& cell : third->switchSkill->AllSkillUi) magnetCells += cell->allAttackEvent == E::MagnetAt;
+    EXPECT_EQ(magnetCells, 1);
+    Click("Canvas/GameUI/Content/PlayBtn");
+    StepSeconds(1.1);
+    ASSERT_TRUE(third->PlayGameBool);
+    EXPECT_EQ(ThePlayer().AtTag, E::MagnetAt);
+    TapTheWaveDown();
+    StepSeconds(1.4);
+    ASSERT_EQ(third->level->Index, 1);
+    TapTheWaveDown();
+    ASSERT_TRUE(WaitFor([&] { return third->gameOverUi->Ended(); }, 3.0));
+    EXPECT_TRUE(third->gameOverUi->GameVictor->gameObject().activeSelf());
 }
 
 }  // namespace

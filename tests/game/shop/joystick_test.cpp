@@ -36,6 +36,29 @@ protected:
     }
 };
 
+TEST_F(Joystick, TheInGameScreensTouchIsItsJoystickAndFollowsADrag) {
+    StartGame();
+    auto* screen = dynamic_cast<game::GameUI*>(Manager().gameUI.get());
+    ASSERT_NE(screen, nullptr);
+    Manager().StartGame();
+    Step();
+    engine::GameObject* panel = world->Find("Canvas/GameUI/Content/Touch");
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(screen->touch.get(), panel->GetComponent<game::JoysticksPanel>());
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    const Vec2 centre = rect->WorldRect().center() * rect->ScaleFactor();
+    engine::Input::FeedPointerDown(centre);
+    Step();
+    for (float dx : {40.0f, 120.0f, 200.0f}) {
+        engine::Input::FeedPointerMove(centre + Vec2{dx, 0});
+        Step();
+    }
+    EXPECT_GT(screen->touch->Horizontal(), 0.5f);
+    engine::Input::FeedPointerUp(centre + Vec2{200, 0});
+    Step();
+    EXPECT_EQ(screen->touch->Horizontal(), 0);
+}
+
 TEST_F(Joystick, DragTable) {
     game::JoysticksPanel& j = Make();
     const float r = j.radiusNow();

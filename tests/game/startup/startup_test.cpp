@@ -4,6 +4,8 @@
 
 #include "engine/i18n/localization.h"
 #include "game/encypt.h"
+#include "game/hand.h"
+#include "game/player.h"
 #include "game/support/game_fixture.h"
 #include "sdk/encoding.h"
 
@@ -192,6 +194,43 @@ TEST_F(GameTest, DamagedRecordIsKeptAsideAndTheGameStartsFromWhatIsReadable) {
     }
 }
 
+TEST_F(GameTest, SavedIndexesOutOfRangeReadTheirDefaultWithOneLogLine) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"hand index past the skins", R"({"HandIndex": 3, "Cash": 12})", "HandIndex"},
+        {"negative hand index", R"({"HandIndex": -1, "Cash": 12})", "HandIndex"},
+        {"negative level index", R"({"LevelIndex": -4, "Cash": 12})", "LevelIndex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(DataDir());
+        game::GameSet::ResetForTests();
+        WriteFile(RecordPath(), c.stored);
+        engine::LogCapture log;
+
+        Start();
+
+        EXPECT_EQ(Set().userData.Cash, 12) << "the rest of the record is read";
+        EXPECT_EQ(Set().userData.HandIndex, 0);
+        EXPECT_EQ(Set().userData.LevelIndex, 0);
+        int lines = 0;
+        for (const auto& l : log.Lines())
+            lines += l.level >= engine::LogLevel::Warning && l.text.find(c.field) != std::string::npos;
+        EXPECT_EQ(lines, 1);
+        // The default is what plays: a hand in the first skin, the tutorial with its hint.
+        game::Player* p = Manager().player.get();
+        ASSERT_NE(p, nullptr);
+        EXPECT_NE(game::Hand::LiveHandOf(p), nullptr);
+        Manager().PlayGame();
+        EXPECT_TRUE(Manager().NoviceOne->gameObject().activeSelf());
+        world.reset();
+    }
+}
+
 TEST_F(GameTest, CashArithmeticSaturatesAtTheInt32Limits) {
     constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -346,7 +385,20 @@ TEST_F(GameTest, InterstitialUsesTheFirstTypeAndAnEmptyCompletion) {
     auto call = native->LastOf("showInterstitialAd");
     ASSERT_TRUE(call);
     EXPECT_EQ(call->args.at(0), "IV_Success");
-    Step(2);  // the close report runs the shared empty completion
+    EXPECT_EQ(call->args.at(1), std::to_string(static_cast<int>(IVADType::IV1)));
+    // The close report runs the shared completion, which does nothing: no
+    // pending advert action, no further SDK call, no save, no scene change.
+    int videoRuns = 0;
+    Set().videoCall = [&] { ++videoRuns; };
+    const std::string before = ReadAll(RecordPath());
+    const int loads = world->sceneLoadCount();
+    native->ClearCalls();
+    Step(2);
+    ASSERT_NE(native->interstitialListener, nullptr) << "the close was reported";
+    EXPECT_EQ(videoRuns, 0);
+    EXPECT_TRUE(native->Ops().empty());
+    EXPECT_EQ(ReadAll(RecordPath()), before);
+    EXPECT_EQ(world->sceneLoadCount(), loads);
 }
 
 TEST_F(GameTest, LanguageComesFromTheTranslationTable) {

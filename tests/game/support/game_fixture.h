@@ -54,6 +54,7 @@ protected:
 
     void TearDown() override {
         world.reset();
+        game::GameSettings::Get().debugControls = false;
         game::GameSet::ResetForTests();
         VLMNativeInterface::SetInstance(nullptr);
         VLMNativeInterface::SetFactory(nullptr);
@@ -104,6 +105,19 @@ protected:
         Step();
         engine::Input::FeedPointerUp(px);
         Step();
+    }
+    // The scripted pointer at screen pixel `at`: a press, a release, or both, a frame each.
+    void Press(engine::Vec2 at) {
+        engine::Input::FeedPointerDown(at);
+        Step();
+    }
+    void Release(engine::Vec2 at) {
+        engine::Input::FeedPointerUp(at);
+        Step();
+    }
+    void Tap(engine::Vec2 at) {
+        Press(at);
+        Release(at);
     }
     void Click(const std::string& path) {
         engine::GameObject* g = world->Find(path);
