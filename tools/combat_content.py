@@ -264,6 +264,9 @@ def ball(stem, colour):
     primitive, core, extras = looks[stem]
     node = mesh(stem + "_ball", primitive, core, (0, 0, 0), (0.3, 0.3, 0.3), children=extras)
     node["components"].insert(0, {"type": "Ball"})
+    # The throw's sound: played by the projectile as it appears in the hand.
+    node["components"].append({"type": "AudioSource", "clip": f"audio/throw_{stem}.wav", "playOnAwake": True,
+                               "volume": 0.8})
     return node
 
 
