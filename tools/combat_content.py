@@ -195,10 +195,10 @@ def lighter(colour, k=0.5):
 def attack_effect(stem, colour):
     """The hold attack's look from the muzzle along the 30-unit ray."""
     glow = lighter(colour, 0.6)
-    parts = [mesh("Flare", "sphere", glow + [0.7], (0, 0, 0.05), (0.22, 0.22, 0.22), unlit=True)]
+    parts = [mesh("Flare", "sphere", glow + [0.6], (0, 0, 0.05), (0.1, 0.1, 0.1), unlit=True)]
     if stem == "electric":
-        parts += [along_z("Core", "cylinder", [0.92, 0.97, 1.0], 0, 30, 0.035),
-                  along_z("Glow", "cylinder", colour + [0.35], 0, 30, 0.11)]
+        parts += [along_z("Core", "cylinder", [0.92, 0.97, 1.0], 0, 30, 0.05),
+                  along_z("Glow", "cylinder", colour + [0.4], 0, 30, 0.16)]
         for i in range(10):  # zigzag sparks along the bolt
             z = 1.2 + i * 2.7
             parts.append(mesh("Spark%d" % i, "cube", glow, (0.09 * (-1) ** i, 0.05 * (-1) ** (i // 2), z),
@@ -206,7 +206,7 @@ def attack_effect(stem, colour):
     elif stem == "flame":
         for i in range(14):  # a widening plume, hotter at the core
             z = 0.3 + i * 2.1
-            r = min(0.12 + 0.11 * i, 0.9)
+            r = min(0.06 + 0.09 * i, 0.9)
             shade = [1.0, max(0.25, 0.85 - 0.05 * i), 0.1]
             parts.append(mesh("Puff%d" % i, "icosphere", shade + [0.55], (0, 0.03 * (i % 3), z), (r, r, r * 1.6),
                               (0, 0, 30 * i), True))

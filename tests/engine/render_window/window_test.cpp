@@ -3,6 +3,7 @@
 // known things, and a click on a button through SDL's event queue changes
 // the scene.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -355,6 +356,88 @@ TEST_F(WindowScene, GameExecutableOpensTheWindowAndTakesAScriptedClick) {
     EXPECT_GT(cube.b, 100) << "the click swapped the red cube for the blue one " << cube;
     EXPECT_LT(cube.r, 30) << cube;
     std::filesystem::remove_all(dir);
+}
+
+// The shipped game in its window: a fresh record at a normal level, played
+// to the first wave by a script, once idle and once holding the electric
+// beam; the screenshots are compared where the beam runs.
+class GameLook : public ::testing::Test {
+protected:
+    struct Shot {
+        SDL_Surface* s = nullptr;
+        engine::WindowViewport vp;
+        ~Shot() { SDL_FreeSurface(s); }
+        Rgb At(engine::Vec2 screen) const {
+            const engine::Vec2 p = vp.ScreenToWindow(screen);
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<int>(p.y) * s->pitch;
+            const uint32_t v = reinterpret_cast<const uint32_t*>(row)[static_cast<int>(p.x)];
+            return Rgb{static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+        }
+    };
+    // Runs the game on a record at `level` with `element` and `skin`, then the script; false on failure.
+    bool Run(const std::string& name, int level, int element, int skin, const std::string& script, Shot* shot) {
+        const std::string exe = std::string(HC_BINARY_DIR) + "/bin/handcaster";
+        const std::string dir = testing::TempDir() + "game_look_" + name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir + "/data/save");
+        {
+            std::ofstream record(dir + "/data/save/UserData.json");
+            record << R"({"LevelIndex": )" << level << R"(, "SaveAtTag": )" << element << R"(, "HandIndex": )" << skin
+                   << R"(, "AllSkinStrData": [{"SkinID": "skin_default", "Unlocked": true},)"
+                   << R"( {"SkinID": "skin_gold", "Unlocked": true}, {"SkinID": "skin_crystal", "Unlocked": true}]})";
+            std::ofstream(dir + "/input.txt") << script;
+        }
+        const std::string png = dir + "/shot.png";
+        const std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy '" +
+                                exe + "' --frames 175 --log warning --data-dir '" + dir + "/data' --input '" + dir +
+                                "/input.txt' --screenshot '" + png + "' > '" + dir + "/log.txt' 2>&1";
+        if (std::system(cmd.c_str()) != 0) {
+            ADD_FAILURE() << ReadText(dir + "/log.txt");
+            return false;
+        }
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (!loaded) {
+            ADD_FAILURE() << "no screenshot: " << IMG_GetError();
+            return false;
+        }
+        shot->s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+        SDL_FreeSurface(loaded);
+        shot->vp = engine::WindowViewport::Fit(1080, 1920, static_cast<float>(shot->s->w), static_cast<float>(shot->s->h));
+        return true;
+    }
+    // Main page: play; then go; the camera reaches the first wave a second later.
+    static constexpr const char* kToTheWave = "20 down 540 660\n21 up 540 660\n50 down 540 360\n51 up 540 360\n";
+};
+
+TEST_F(GameLook, TheHoldDrawsItsBeamAndTheHandStandsAboveTheCarousel) {
+    if (!std::filesystem::exists(std::string(HC_BINARY_DIR) + "/bin/handcaster")) GTEST_SKIP() << "no game executable";
+    REQUIRE_DISPLAY_OR_RERUN();
+    Shot idle, holding;
+    // Crystal skin (light blue), electric element, level 2.
+    ASSERT_TRUE(Run("idle", 2, 0, 2, kToTheWave, &idle));
+    // The hold starts at frame 130 on the lower middle of the screen; the beam runs after 0.5 s.
+    ASSERT_TRUE(Run("hold", 2, 0, 2, std::string(kToTheWave) + "130 down 540 900\n", &holding));
+
+    // Along the weapon's line, from just ahead of the palm to the first wave (the beam and its hit flash).
+    int changed = 0, samples = 0;
+    for (int y = 450; y < 1000; y += 6)
+        for (int x = 380; x < 700; x += 6) {
+            const Rgb a = idle.At({static_cast<float>(x), static_cast<float>(y)});
+            const Rgb b = holding.At({static_cast<float>(x), static_cast<float>(y)});
+            ++samples;
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++changed;
+        }
+    EXPECT_GT(changed, samples / 20) << "the beam is drawn while the hold runs (" << changed << " of " << samples << ")";
+
+    // The carousel's top edge lies 380 px above the bottom of the screen; the
+    // hand's light-blue crystal shows above it.
+    int hand = 0;
+    for (int y = 390; y < 760; y += 4)
+        for (int x = 300; x < 800; x += 4) {
+            const Rgb c = idle.At({static_cast<float>(x), static_cast<float>(y)});
+            if (c.b > 170 && c.g > 140 && c.r < c.b - 20) ++hand;
+        }
+    EXPECT_GT(hand, 40) << "hand pixels above the carousel";
 }
 
 }  // namespace
