@@ -166,6 +166,14 @@ def hand(skin_id, element_colour, touch_time):
     }
 
 
+def preview(skin_id):
+    """The shop's turntable model of a skin: the hand alone, with the flame gem."""
+    hand_node = group("Hand", hand_parts(SKIN_LOOKS[skin_id], ELEMENTS[1][2]), PREVIEW_POSITION, PREVIEW_ROTATION)
+    return {"name": "Preview_" + skin_id, "position": [0, 0, 0], "children": [hand_node]}
+
+
+PREVIEW_POSITION = [0.35, 0.12, -0.2]  # where the shop camera looks
+PREVIEW_ROTATION = [20, -60, 0]  # degrees: the back of the hand turned to the camera
 RIG_POSITION = (0, 0.35, 0)   # world units: the model is drawn this far above the weapon's line
 RIG_ROTATION = (-12, -14, 0)  # degrees: fingers a little up and towards the middle of the screen
 MUZZLE = (0, 0.02, 0.85)      # the weapon's line starts here
@@ -342,6 +350,8 @@ def main():
     for skin_id, (folder, _, touch) in SKINS.items():
         for stem, _, colour in ELEMENTS:
             write(f"hands/{folder}/{stem}.json", hand(skin_id, colour, touch))
+    for skin_id in SKINS:
+        write(f"shop/preview_{skin_id}.json", preview(skin_id))
     for stem, _, colour in ELEMENTS:
         write(f"fx/{stem}_ball.json", ball(stem, colour))
         write(f"fx/{stem}_attack.json", attack_effect(stem, colour))
