@@ -402,6 +402,7 @@ protected:
         }
         shot->s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
         SDL_FreeSurface(loaded);
+        std::filesystem::remove_all(dir);
         shot->vp = engine::WindowViewport::Fit(1080, 1920, static_cast<float>(shot->s->w), static_cast<float>(shot->s->h));
         return true;
     }
