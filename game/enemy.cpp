@@ -128,11 +128,14 @@ bool Enemy::Mark(bool byProjectile) {
     if (dead_) return false;
     GameManager* gm = LiveGameManager();
     if (Level* lv = gm ? gm->level.get() : nullptr) {
-        LevelData* wave = lv->CurrentWave();
-        if (!wave || lv->Travelling()) return false;
-        bool inWave = false;
-        for (const auto& ref : wave->AllEnemy) inWave = inWave || ref.get() == this;
-        if (!inWave) return false;
+        // A wave after the current one (or the next one while the camera
+        // travels to it) is not reached yet; a straggler of a cleared wave
+        // still walks up and attacks, so it stays a target.
+        // (While it travels, Index already names the wave it travels to.)
+        const int32_t firstUnreached = lv->Travelling() ? lv->Index : lv->Index + 1;
+        for (int32_t w = std::max<int32_t>(firstUnreached, 0); w < static_cast<int32_t>(lv->levelDatas.size()); ++w)
+            for (const auto& ref : lv->levelDatas[w].AllEnemy)
+                if (ref.get() == this) return false;
     }
     if (byProjectile) BallBool = true;
     HitBool = true;

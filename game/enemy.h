@@ -72,10 +72,11 @@ public:
     Enemy() { hooks = kUpdate; }
     Enemy(const Enemy&) = default;
 
-    // The weapon's mark: HitBool, and BallBool too for a projectile. Only an
-    // enemy of the wave being fought takes it (the current wave, the camera
-    // arrived); one of a wave not yet reached is not marked (false), or it
-    // would die the moment its wave starts. Without a level every enemy is.
+    // The weapon's mark: HitBool, and BallBool too for a projectile. An enemy
+    // of a wave not yet reached (after the current one, or the one the camera
+    // is travelling to) is not marked (false), or it would die the moment its
+    // wave starts; a live straggler of a cleared wave is. Without a level
+    // every enemy is.
     bool Mark(bool byProjectile);
     void HitEvent(bool isWalk, bool AniWalkBool);
     void SwitchHitAni();

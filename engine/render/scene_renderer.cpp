@@ -55,7 +55,7 @@ const Mesh& SceneRenderer::CapsuleMesh(float radius, float height) {
 }
 
 void SceneRenderer::AddMesh(const Mesh& mesh, const Mat4& model, const Color& color, int sub,
-                            std::vector<ScreenTriangle>* out) {
+                            std::vector<ScreenTriangle>* out, bool lit, bool background) {
     const auto& verts = mesh.vertices();
     const auto& tris = mesh.triangles();
     if (verts.empty() || tris.size() < 3) return;
@@ -105,7 +105,7 @@ void SceneRenderer::AddMesh(const Mesh& mesh, const Mat4& model, const Color& co
         if (a.z > far_ && b.z > far_ && c.z > far_) continue;
         if (a.z < near_ && b.z < near_ && c.z < near_) continue;
 
-        const float light = ambient + (1 - ambient) * std::max(0.0f, glm::dot(normal, toLight));
+        const float light = lit ? ambient + (1 - ambient) * std::max(0.0f, glm::dot(normal, toLight)) : 1.0f;
         const Color shaded = Shade(color, light);
 
         // Clip against the near plane (Sutherland-Hodgman, one plane).
@@ -161,6 +161,7 @@ void SceneRenderer::AddMesh(const Mesh& mesh, const Mat4& model, const Color& co
             st.p[2] = sp[k + 1];
             st.depth = depth;
             st.color = shaded;
+            st.background = background;
             out->push_back(st);
         }
     }
@@ -182,11 +183,16 @@ void SceneRenderer::Collect(World& world, const Camera& camera, std::vector<Scre
         const int subs = mesh.subMeshCount();
         for (int s = 0; s < subs; ++s) {
             Color c{1, 1, 1, 1};
+            bool lit = true, background = false;
             if (!mats.empty()) {
                 const auto& m = mats[std::min<size_t>(s, mats.size() - 1)];
-                if (m) c = m->color();
+                if (m) {
+                    c = m->color();
+                    lit = m->shader.find(kUnlitShader) == std::string::npos;
+                    background = m->shader.find(kBackgroundShader) != std::string::npos;
+                }
             }
-            AddMesh(mesh, model, c, subs == 1 ? -1 : s, out);
+            AddMesh(mesh, model, c, subs == 1 ? -1 : s, out, lit, background);
         }
     }
 
@@ -197,7 +203,8 @@ void SceneRenderer::Collect(World& world, const Camera& camera, std::vector<Scre
         if (!col->enabled() || col->IsDestroyed() || col->isTrigger) continue;
         const GameObject& g = col->gameObject();
         if (!LayerVisible(camera, g.layer())) continue;
-        if (g.GetComponent<Renderer>()) continue;
+        // An object drawn by its own or its children's renderers needs no stand-in shape.
+        if (g.GetComponentInChildren<Renderer>(true)) continue;
         const Mat4 model = col->transform().localToWorldMatrix();
         if (auto* box = dynamic_cast<BoxCollider*>(col)) {
             const Mat4 m = model * glm::translate(Mat4(1.0f), box->center()) * glm::scale(Mat4(1.0f), box->size());
@@ -221,10 +228,14 @@ void SceneRenderer::Collect(World& world, const Camera& camera, std::vector<Scre
         }
     }
 
-    // Sort small keys, then move each triangle once (far to near; ties keep collection order).
+    // Sort small keys, then move each triangle once (background first, then far to near; ties keep
+    // collection order).
     keys_.resize(out->size());
     for (size_t i = 0; i < out->size(); ++i) keys_[i] = {(*out)[i].depth, static_cast<uint32_t>(i)};
-    std::sort(keys_.begin(), keys_.end(), [](const auto& x, const auto& y) {
+    const std::vector<ScreenTriangle>& tris = *out;
+    std::sort(keys_.begin(), keys_.end(), [&tris](const auto& x, const auto& y) {
+        const bool bx = tris[x.second].background, by = tris[y.second].background;
+        if (bx != by) return bx;
         return x.first != y.first ? x.first > y.first : x.second < y.second;
     });
     sorted_.resize(out->size());

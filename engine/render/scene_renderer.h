@@ -6,11 +6,15 @@
 //     one colour per sub-mesh (its material's main colour; the last material
 //     repeats for extra sub-meshes);
 //   - every enabled box, sphere or capsule collider (not triggers) on an
-//     active object without a renderer, as its shape in `colliderColor`.
+//     active object without a renderer on it or below it, as its shape in
+//     `colliderColor` (a modelled enemy's hit capsule stays unseen).
 // Objects whose layer is not in the camera's culling mask are skipped.
 //
 // Shading is flat: each face is lit by a fixed directional light with an
-// ambient floor. Back faces are culled (front faces wind clockwise seen from
+// ambient floor. Shader names choose two things: one containing "Unlit"
+// (glows, beams, sky cards) keeps its colour unshaded, and one containing
+// "Background" (ground, sky, far hills) is drawn before everything else, so
+// that a large ground triangle never covers the feet of what stands on it. Back faces are culled (front faces wind clockwise seen from
 // the front, as in mesh.h; a mirrored transform turns them over). Triangles
 // are clipped against the near plane, dropped beyond the far plane, and
 // sorted back to front by their mean view depth (painter's order; fine for
@@ -35,6 +39,7 @@ struct ScreenTriangle {
     Vec2 p[3];        // screen pixels, origin bottom-left, y up
     float depth = 0;  // mean view depth (sort key)
     Color color;      // shaded, alpha from the material
+    bool background = false;  // drawn before every other triangle
 };
 
 struct SceneLighting {
@@ -51,8 +56,14 @@ public:
     void Collect(World& world, const Camera& camera, std::vector<ScreenTriangle>* out);
 
     // Adds one mesh drawn with `model` (local to world) in `color`; used by
-    // Collect and by tests. `sub` selects a sub-mesh (-1: every index).
-    void AddMesh(const Mesh& mesh, const Mat4& model, const Color& color, int sub, std::vector<ScreenTriangle>* out);
+    // Collect and by tests. `sub` selects a sub-mesh (-1: every index);
+    // `lit` false draws the colour as it is; `background` puts the triangles
+    // behind everything else.
+    void AddMesh(const Mesh& mesh, const Mat4& model, const Color& color, int sub, std::vector<ScreenTriangle>* out,
+                 bool lit = true, bool background = false);
+
+    static constexpr const char* kUnlitShader = "Unlit";            // part of a shader name
+    static constexpr const char* kBackgroundShader = "Background";  // part of a shader name
 
 private:
     void Begin(const Camera& camera);

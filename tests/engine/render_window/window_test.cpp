@@ -3,6 +3,7 @@
 // known things, and a click on a button through SDL's event queue changes
 // the scene.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/sprite.h"
 #include "engine/core/content.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -213,6 +215,55 @@ TEST_F(WindowScene, DrawsSceneAndUiAndAClickOnTheButtonSwapsTheCube) {
     std::filesystem::remove(shot);
 }
 
+// A picture sprite is drawn from its file: a two-colour SVG shows both
+// colours where they lie, and a Sliced image keeps its border unstretched.
+TEST_F(WindowScene, SpritePicturesAreDrawnFromTheirFiles) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    // Left half red, right half blue; a 16-pixel green border for the sliced copy.
+    const std::string halves =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" data-border="16 16 16 16">)"
+        R"(<rect width="64" height="64" fill="#00ff00"/><rect x="16" y="16" width="16" height="32" fill="#ff0000"/>)"
+        R"(<rect x="32" y="16" width="16" height="32" fill="#0000ff"/></svg>)";
+    auto sprite = engine::ParseSprite(std::span(reinterpret_cast<const uint8_t*>(halves.data()), halves.size()),
+                                      "halves.svg");
+    ASSERT_TRUE(sprite);
+    engine::World world;
+    auto assets = [&](const std::string& path, std::type_index) {
+        return path == "halves.svg" ? std::static_pointer_cast<void>(sprite) : std::shared_ptr<void>();
+    };
+    const char* scene = R"({ "objects": [
+      { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+        "children": [
+         { "name": "Plain", "components": [
+            { "type": "RectTransform", "anchoredPosition": [-270, 0], "sizeDelta": [400, 400] },
+            { "type": "Image", "sprite": "halves.svg" } ] },
+         { "name": "Sliced", "components": [
+            { "type": "RectTransform", "anchoredPosition": [270, 0], "sizeDelta": [400, 400] },
+            { "type": "Image", "sprite": "halves.svg", "imageType": "Sliced" } ] } ] } ] })";
+    for (const auto& e : engine::BuildScene(world, engine::Json::parse(scene), assets, "sprites")) ADD_FAILURE() << e;
+    std::map<std::string, Rgb> seen;
+    engine::WindowRunOptions o;
+    o.frames = 2;
+    o.paced = false;
+    o.afterDraw = [&](int64_t frame, engine::WindowRenderer& r) {
+        if (frame != 2) return;
+        const Frame f(r);
+        // The plain image stretches the picture: its border is a quarter of each side.
+        seen["plain left"] = f.At({540 - 270 - 60, 960});
+        seen["plain right"] = f.At({540 - 270 + 60, 960});
+        seen["plain edge"] = f.At({540 - 270 - 150, 960});
+        // The sliced one keeps 16 canvas units of border: 30 units in is already the middle.
+        seen["sliced inner left"] = f.At({540 + 270 - 200 + 30, 960});
+        seen["sliced edge"] = f.At({540 + 270 - 200 + 6, 960});
+    };
+    ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
+    EXPECT_TRUE(Near(seen["plain left"], {255, 0, 0}, 30)) << seen["plain left"];
+    EXPECT_TRUE(Near(seen["plain right"], {0, 0, 255}, 30)) << seen["plain right"];
+    EXPECT_TRUE(Near(seen["plain edge"], {0, 255, 0}, 30)) << seen["plain edge"];
+    EXPECT_TRUE(Near(seen["sliced inner left"], {255, 0, 0}, 30)) << seen["sliced inner left"];
+    EXPECT_TRUE(Near(seen["sliced edge"], {0, 255, 0}, 30)) << seen["sliced edge"];
+}
+
 TEST_F(WindowScene, TextIsDrawnInItsRectangle) {
     REQUIRE_DISPLAY_OR_RERUN();
     engine::World world;
@@ -350,6 +401,89 @@ TEST_F(WindowScene, GameExecutableOpensTheWindowAndTakesAScriptedClick) {
     EXPECT_GT(cube.b, 100) << "the click swapped the red cube for the blue one " << cube;
     EXPECT_LT(cube.r, 30) << cube;
     std::filesystem::remove_all(dir);
+}
+
+// The shipped game in its window: a fresh record at a normal level, played
+// to the first wave by a script, once idle and once holding the electric
+// beam; the screenshots are compared where the beam runs.
+class GameLook : public ::testing::Test {
+protected:
+    struct Shot {
+        SDL_Surface* s = nullptr;
+        engine::WindowViewport vp;
+        ~Shot() { SDL_FreeSurface(s); }
+        Rgb At(engine::Vec2 screen) const {
+            const engine::Vec2 p = vp.ScreenToWindow(screen);
+            const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<int>(p.y) * s->pitch;
+            const uint32_t v = reinterpret_cast<const uint32_t*>(row)[static_cast<int>(p.x)];
+            return Rgb{static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
+        }
+    };
+    // Runs the game on a record at `level` with `element` and `skin`, then the script; false on failure.
+    bool Run(const std::string& name, int level, int element, int skin, const std::string& script, Shot* shot) {
+        const std::string exe = std::string(HC_BINARY_DIR) + "/bin/handcaster";
+        const std::string dir = testing::TempDir() + "game_look_" + name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir + "/data/save");
+        {
+            std::ofstream record(dir + "/data/save/UserData.json");
+            record << R"({"LevelIndex": )" << level << R"(, "SaveAtTag": )" << element << R"(, "HandIndex": )" << skin
+                   << R"(, "AllSkinStrData": [{"SkinID": "skin_default", "Unlocked": true},)"
+                   << R"( {"SkinID": "skin_gold", "Unlocked": true}, {"SkinID": "skin_crystal", "Unlocked": true}]})";
+            std::ofstream(dir + "/input.txt") << script;
+        }
+        const std::string png = dir + "/shot.png";
+        const std::string cmd = "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 SDL_AUDIODRIVER=dummy '" +
+                                exe + "' --frames 175 --log warning --data-dir '" + dir + "/data' --input '" + dir +
+                                "/input.txt' --screenshot '" + png + "' > '" + dir + "/log.txt' 2>&1";
+        if (std::system(cmd.c_str()) != 0) {
+            ADD_FAILURE() << ReadText(dir + "/log.txt");
+            return false;
+        }
+        SDL_Surface* loaded = IMG_Load(png.c_str());
+        if (!loaded) {
+            ADD_FAILURE() << "no screenshot: " << IMG_GetError();
+            return false;
+        }
+        shot->s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+        SDL_FreeSurface(loaded);
+        std::filesystem::remove_all(dir);
+        shot->vp = engine::WindowViewport::Fit(1080, 1920, static_cast<float>(shot->s->w), static_cast<float>(shot->s->h));
+        return true;
+    }
+    // Main page: play; then go; the camera reaches the first wave a second later.
+    static constexpr const char* kToTheWave = "20 down 540 660\n21 up 540 660\n50 down 540 360\n51 up 540 360\n";
+};
+
+TEST_F(GameLook, TheHoldDrawsItsBeamAndTheHandStandsAboveTheCarousel) {
+    if (!std::filesystem::exists(std::string(HC_BINARY_DIR) + "/bin/handcaster")) GTEST_SKIP() << "no game executable";
+    REQUIRE_DISPLAY_OR_RERUN();
+    Shot idle, holding;
+    // Crystal skin (light blue), electric element, level 2.
+    ASSERT_TRUE(Run("idle", 2, 0, 2, kToTheWave, &idle));
+    // The hold starts at frame 130 on the lower middle of the screen; the beam runs after 0.5 s.
+    ASSERT_TRUE(Run("hold", 2, 0, 2, std::string(kToTheWave) + "130 down 540 900\n", &holding));
+
+    // Along the weapon's line, from just ahead of the palm to the first wave (the beam and its hit flash).
+    int changed = 0, samples = 0;
+    for (int y = 450; y < 1000; y += 6)
+        for (int x = 380; x < 700; x += 6) {
+            const Rgb a = idle.At({static_cast<float>(x), static_cast<float>(y)});
+            const Rgb b = holding.At({static_cast<float>(x), static_cast<float>(y)});
+            ++samples;
+            if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++changed;
+        }
+    EXPECT_GT(changed, samples / 20) << "the beam is drawn while the hold runs (" << changed << " of " << samples << ")";
+
+    // The carousel's top edge lies 380 px above the bottom of the screen; the
+    // hand's light-blue crystal shows above it.
+    int hand = 0;
+    for (int y = 390; y < 760; y += 4)
+        for (int x = 300; x < 800; x += 4) {
+            const Rgb c = idle.At({static_cast<float>(x), static_cast<float>(y)});
+            if (c.b > 170 && c.g > 140 && c.r < c.b - 20) ++hand;
+        }
+    EXPECT_GT(hand, 40) << "hand pixels above the carousel";
 }
 
 }  // namespace

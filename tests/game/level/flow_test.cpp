@@ -242,6 +242,7 @@ TEST_F(LevelTest, ADeadEnemyLeavesItsOwnWave) {
     StartWith([](game::UserData& d) { d.LevelIndex = 3; });
     PlayToFirstWave();
     game::Level& lv = TheLevel();
+    lv.levelDatas[0].EnemyNm = 2;  // a wave cleared before its last enemy falls
     game::Enemy* straggler = lv.levelDatas[0].AllEnemy[2].get();
     Kill(2);
     StepSeconds(1.4);

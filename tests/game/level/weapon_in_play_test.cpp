@@ -116,6 +116,29 @@ TEST_F(WeaponInPlay, AnEnemyOfAWaveNotYetReachedTakesNoMark) {
     EXPECT_TRUE(behind.IsWalk);
 }
 
+TEST_F(WeaponInPlay, AStragglerOfAClearedWaveStillTakesAMark) {
+    // Level 2's first wave: two enemies, cleared by their two kills; the
+    // debug kill leaves one of them standing as a straggler would (a wave
+    // whose target is below its count), and it must stay a target.
+    StartWith([](game::UserData& d) {
+        d.LevelIndex = 2;
+        d.BloodLevel = 1000;
+    });
+    PressPlay();
+    engine::Ref<game::Enemy> straggler(&WaveEnemy(0, 1));
+    EXPECT_FALSE(WaveEnemy(1, 0).Mark(true)) << "an enemy of a wave not yet reached took a mark";
+    game::Enemy* first = &WaveEnemy(0, 0);
+    Tap(ScreenOf(PointOn(*first, Part::Body)));
+    for (int f = 0; f < 90 && !first->IsDead(); ++f) Step();
+    ASSERT_TRUE(first->IsDead());
+    TheLevel().levelDatas.at(0).EnemyNm = 1;  // this wave now clears with the kill it has
+    for (int f = 0; f < 120 && TheLevel().Index == 0; ++f) Step();
+    ASSERT_EQ(TheLevel().Index, 1);
+    ASSERT_TRUE(straggler && !straggler->IsDead());
+    for (int f = 0; f < 120 && TheLevel().Travelling(); ++f) Step();
+    EXPECT_TRUE(straggler->Mark(true)) << "an enemy of a cleared wave refused the weapon's mark";
+}
+
 // The tutorial: wave 0 is fought by throwing only, wave 1 by holding only;
 // neither a carousel slide (with its hand swap) nor a throw undoes that.
 TEST_F(WeaponInPlay, TheTutorialsLimitsHoldThroughSlidesSwapsAndThrows) {
