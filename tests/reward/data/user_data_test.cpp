@@ -101,7 +101,7 @@ TEST_F(DataTest, FinishMarksCarryTheTaskTheKindTheYearAndTheDay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         NextRun();
-        std::filesystem::remove_all(dir_ + "/save");
+        engine::SaveStore::Delete(MMOUserData::kKey);
         today = c.markedOn;
         MMOTaskRecord r{.RecordID = "R1", .TaskID = c.markedTask, .TaskType = c.markedType};
         Data().FinishTaskRecord(r);
