@@ -82,6 +82,8 @@ public:
 
     // The parsing rule of GetConfigInt, on a text.
     static int ParseConfigInt(const std::string& text);
+    // The same rule; false (value untouched) when the text is no integer.
+    static bool TryParseConfigInt(const std::string& text, int& value);
 };
 
 }  // namespace reward

@@ -8,8 +8,18 @@
 
 namespace reward {
 
+namespace {
+std::function<float(float)>& DrawSource() {
+    static std::function<float(float)> source;
+    return source;
+}
+}  // namespace
+
+void MMOUtils::SetDrawSource(std::function<float(float max)> source) { DrawSource() = std::move(source); }
+
 float MMOUtils::DrawUpTo(float max) {
     if (!(max > 0)) return 0;
+    if (DrawSource()) return DrawSource()(max);
     if (engine::World* world = engine::World::CurrentOrNull()) return world->random().Range(0.0f, max);
     // Without a world (tools, tests of the rule alone) a local generator serves.
     static thread_local std::mt19937 gen(12345);

@@ -2,6 +2,7 @@
 // the masked display of player ids.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     // Resource paths of the icons (sprites, loaded with MMOResourceManager::LoadRes).
     static std::string TaskIconPath(MMOTaskType pType);
     static std::string SkinIconPath(int pSkinID);
+
+    // Replaces the draw of RandomPick: source(S) gives r in [0, S] (tests
+    // script their draws; null restores the World's random source).
+    static void SetDrawSource(std::function<float(float max)> source);
 
     // pID with every occurrence of its characters 2..4 replaced by the mask text.
     static std::string GetMaskedID(const std::string& pID);
