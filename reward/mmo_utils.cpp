@@ -5,6 +5,7 @@
 #include <random>
 
 #include "engine/core/world.h"
+#include "reward/mmo_resource_manager.h"
 
 namespace reward {
 
@@ -56,6 +57,14 @@ std::string MMOUtils::SkinIconPath(int pSkinID) {
     char buf[64];
     std::snprintf(buf, sizeof buf, kMMOSkinIconFormat, pSkinID);
     return buf;
+}
+
+std::shared_ptr<engine::Sprite> MMOUtils::LoadTaskIcon(MMOTaskType pType) {
+    return MMOResourceManager::Instance().LoadRes<engine::Sprite>(TaskIconPath(pType));
+}
+
+std::shared_ptr<engine::Sprite> MMOUtils::LoadSkinIcon(int pSkinID) {
+    return MMOResourceManager::Instance().LoadRes<engine::Sprite>(SkinIconPath(pSkinID));
 }
 
 std::string MMOUtils::GetMaskedID(const std::string& pID) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/sprite.h"
 #include "reward/mmo_task_type.h"
 
 namespace reward {
@@ -40,9 +42,12 @@ public:
         return T{};
     }
 
-    // Resource paths of the icons (sprites, loaded with MMOResourceManager::LoadRes).
+    // Resource paths of the icons, and the icons (sprites, through
+    // MMOResourceManager::LoadRes; null when there is none).
     static std::string TaskIconPath(MMOTaskType pType);
     static std::string SkinIconPath(int pSkinID);
+    static std::shared_ptr<engine::Sprite> LoadTaskIcon(MMOTaskType pType);
+    static std::shared_ptr<engine::Sprite> LoadSkinIcon(int pSkinID);
 
     // Replaces the draw of RandomPick: source(S) gives r in [0, S] (tests
     // script their draws; null restores the World's random source).

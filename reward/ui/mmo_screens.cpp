@@ -65,6 +65,10 @@ bool SaveProfile(const std::string& name, int sex) {
 
 bool MMOUIFill::Submit(const std::string& pName, int pSex) {
     if (!SaveProfile(pName, pSex)) return false;
+    MMOInnerSDKManager& sdk = MMOInnerSDKManager::Instance();
+    sdk.LogRobuxAction(MMOEventValue::ProfileSubmit);
+    sdk.LogUserGender(pSex == 1 ? MMOEventValue::Male : MMOEventValue::Female);
+    sdk.LogUserType(MMOEventValue::UserProfile);
     if (DelRegistered) DelRegistered();
     Close();
     return true;
@@ -74,6 +78,8 @@ bool MMOUIFirstFill::Submit(const std::string& pName, int pSex) {
     if (!SaveProfile(pName, pSex)) return false;
     mSubmitted = true;
     MMOUserData::Instance().FinishFirstSubmit();
+    MMOInnerSDKManager::Instance().LogEvent(MMOEventID::FirstFillSubmit);
+    MMOInnerSDKManager::Instance().LogUserType(MMOEventValue::UserFirstSubmit);
     if (DelRegistered) DelRegistered();
     if (DelSubmit) DelSubmit();
     Close();
@@ -81,6 +87,8 @@ bool MMOUIFirstFill::Submit(const std::string& pName, int pSex) {
 }
 
 void MMOUIFirstFill::Later() {
+    MMOInnerSDKManager::Instance().LogEvent(MMOEventID::FirstFillLater);
+    MMOInnerSDKManager::Instance().LogUserType(MMOEventValue::UserFirstLater);
     MMOUserData::Instance().FinishFirstSubmit();
     MMOUserData::Instance().FinishGuide();
     Close();

@@ -85,7 +85,8 @@ TEST_F(ModuleTest, TheFirstStartRunsMovieAndRegistrationAndLaterStillEndsTheStar
 
     StartGame();  // later starts go straight to the end of the start flow
     EXPECT_EQ(startOver, 2);
-    EXPECT_EQ(agent->EventCount(MMOEventID::UserType), 1);
+    EXPECT_EQ(agent->EventCount(MMOEventID::FirstFillLater), 1);
+    EXPECT_EQ(agent->EventCount(MMOEventID::UserType), 2);  // the put-off registration, then the second start
 }
 
 TEST_F(ModuleTest, ASubmittedRegistrationLeadsToTheGuideWhoseEndEndsTheStart) {
