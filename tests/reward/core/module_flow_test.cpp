@@ -335,3 +335,14 @@ TEST_F(ModuleTest, TheFocusHookWaitsForInitAndShowsTheMissingNetwork) {
     EXPECT_EQ(CallsOf("login"), 2);
     EXPECT_EQ(UI().GetUI<MMOUILoading>().InitNotices(), 1);
 }
+
+TEST_F(ModuleTest, TheModuleAndItsScreensOutliveSceneLoads) {
+    world->RegisterScene(0, [](engine::World& w) { w.CreateObject("level"); });
+    MMOModule& module = Module();
+    MMOUIManager& ui = UI();
+    world->LoadSceneNow(0);
+    world->LoadSceneNow(0);
+    EXPECT_EQ(&Module(), &module);
+    EXPECT_EQ(&UI(), &ui);
+    EXPECT_EQ(world->FindObjectsOfType<MMOModule>(true).size(), 1u);
+}
