@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "reward/support/module_fixture.h"
 
@@ -70,8 +71,12 @@ TEST_F(HostSequence, AHostDrivesTheWholeSequenceAndTheSaveFileSurvivesEveryStep)
     EXPECT_EQ(Data().GetTaskValue(Data().FindTaskRecordOfType(MMOTaskType::WatchRV)->RecordKey()), 1);
     ExpectSaveFileWhole("WatchRVSuccessfully");
 
-    world->SetApplicationFocus(false);
-    world->SetApplicationFocus(true);
+    // The player leaves the application and comes back, as a headless run scripts it.
+    engine::ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("1 focus out\n2 focus in\n", &error)) << error;
+    script.Attach(*world);
+    world->StepFrames(2);
     ASSERT_TRUE(Settle());
     StepSeconds(6);
     ASSERT_TRUE(Settle());
