@@ -27,7 +27,6 @@ struct MMOEventID {
     static constexpr const char* RVBtnShow = "mmo_rv_button_show";
     static constexpr const char* InviteAction = "mmo_invite_action";
     static constexpr const char* UserType = "mmo_user_type";
-    static constexpr const char* MMOUser = "mmo_user_";  // followed by "True" or "False"
     static constexpr const char* FirstFillSubmit = "mmo_first_fill_submit";  // LogEvent of the first registration
     static constexpr const char* FirstFillLater = "mmo_first_fill_later";
 };

@@ -444,7 +444,8 @@ void MMOModule::RewardGet(bool pIsMore) {
 }
 
 void MMOModule::LogMMOUser(bool pIsMMO) {
-    Sdk().LogEvent(std::string(MMOEventID::MMOUser) + (pIsMMO ? "True" : "False"));
+    // The event is named by K, the text LogEvent sends as key and value, and the flag.
+    Sdk().LogEvent(std::string(MMOEventKey::K) + (pIsMMO ? "True" : "False"));
 }
 
 void MMOModule::DeleteAccount(std::function<void(bool)> pDelResult) {

@@ -284,8 +284,12 @@ TEST_F(RegisteredTest, TheHubAndTheTipFollowTheModuleBeingOn) {
 
     Module().LogMMOUser(true);
     Module().LogMMOUser(false);
-    EXPECT_EQ(agent->EventCount(std::string(MMOEventID::MMOUser) + "True"), 1);
-    EXPECT_EQ(agent->EventCount(std::string(MMOEventID::MMOUser) + "False"), 1);
+    ASSERT_GE(agent->events.size(), 2u);
+    const auto& isMMO = agent->events[agent->events.size() - 2];
+    EXPECT_EQ(isMMO.event, std::string(MMOEventKey::K) + "True");
+    EXPECT_EQ(isMMO.key, MMOEventKey::K);
+    EXPECT_EQ(isMMO.value, MMOEventKey::K);
+    EXPECT_EQ(agent->events.back().event, std::string(MMOEventKey::K) + "False");
 }
 
 TEST_F(ModuleTest, DeleteAccountAnswersFalseWithNothingToDeleteAndStopsLoginsAfterASuccess) {
