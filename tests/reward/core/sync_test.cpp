@@ -90,9 +90,22 @@ TEST_F(ModuleTest, UploadsStartAfterTheLoginIsReconciledAndCarryTheFileOnDisk) {
     EXPECT_NE(SaveFile().find("\"UserData\""), std::string::npos);  // the host's record travels with it
 }
 
-TEST_F(ModuleTest, AnIntervalBelowOneSecondCountsAsOne) {
+TEST_F(ModuleTest, UploadsFollowTheShippedTwentySecondsAndAnIntervalBelowOneCountsAsOne) {
+    ASSERT_EQ(Config()->UploadInterval, 20);
+    Module().Init(agent, [] {});
+    ASSERT_TRUE(Settle());  // reconciled: the countdown starts now
+    StepSeconds(19.9);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Uploads().size(), 0u);
+    StepSeconds(0.2);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Uploads().size(), 1u);
+    StepSeconds(20);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Uploads().size(), 2u);
+
     Config()->UploadInterval = 0;
-    InitAndLoad();
+    StepSeconds(20);  // the countdown in flight still runs out
     ASSERT_TRUE(Settle());
     const size_t before = Uploads().size();
     StepSeconds(3.05);
