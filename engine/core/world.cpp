@@ -22,6 +22,7 @@ World::~World() {
     // Tear down without hooks: the process (or the test) is ending this world.
     if (gCurrent == this) gCurrent = nullptr;
     behaviours_.clear();
+    for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_}) list->clear();
     startQueue_.clear();
     schedule_->Clear();
     for (auto& o : objects_) o->world_ = nullptr;
@@ -58,7 +59,7 @@ void World::Adopt(std::shared_ptr<GameObject> obj) {
     for (auto& c : obj->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             b->ownerActive_ = obj->activeInHierarchy_;
-            behaviours_.push_back(b);
+            Track(b);
         }
     objects_.push_back(std::move(obj));
 }
@@ -74,10 +75,18 @@ void World::OnComponentAdded(GameObject& obj, Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     b->ownerActive_ = obj.activeInHierarchy_;
-    behaviours_.push_back(b);
+    Track(b);
     if (obj.awakePending_ || obj.destroyed_ || !obj.activeInHierarchy()) return;
     RunAwake(*b);
     if (b->enabled_ && obj.activeInHierarchy() && !b->destroyed_) EnableBehaviour(*b);
+}
+
+void World::Track(Behaviour* b) {
+    behaviours_.push_back(b);
+    if (b->hooks & Behaviour::kUpdate) updateHooks_.push_back(b);
+    if (b->hooks & Behaviour::kFixedUpdate) fixedUpdateHooks_.push_back(b);
+    if (b->hooks & Behaviour::kLateUpdate) lateUpdateHooks_.push_back(b);
+    if (b->hooks & Behaviour::kGUI) guiHooks_.push_back(b);
 }
 
 void World::RunAwake(Behaviour& b) {
@@ -328,8 +337,10 @@ void World::FlushDestroyed() {
                 auto& list = g->components_;
                 list.erase(std::remove(list.begin(), list.end(), c), list.end());
             }
-            std::replace(behaviours_.begin(), behaviours_.end(),
-                         static_cast<Behaviour*>(dynamic_cast<Behaviour*>(c.get())), static_cast<Behaviour*>(nullptr));
+            // Nulled now: the component may be freed before the lists are compacted below.
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                for (auto* list : {&behaviours_, &updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_})
+                    std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
         }
     }
 
@@ -352,9 +363,10 @@ void World::FlushDestroyed() {
             dead.push_back(root);
         }
     }
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b == nullptr || b->destroyed_; }),
-                      behaviours_.end());
+    auto gone = [](Behaviour* b) { return b == nullptr || b->destroyed_; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+    for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     // Keep every dead object alive until all lists have dropped it, so no
     // destructor runs while another dead object still points at it.
     for (auto& o : objects_)
@@ -443,6 +455,18 @@ void World::RunPendingStarts() {
     }
 }
 
+template <void (Behaviour::*Hook)()>
+void World::RunHook(std::vector<Behaviour*>& list, unsigned mask) {
+    // By index up to the size at the start: behaviours added by a hook wait
+    // for their start, and the list only shrinks in FlushDestroyed (null there
+    // until it is compacted).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b && (b->hooks & mask) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_) (b->*Hook)();
+    }
+}
+
 void World::Step() {
     gCurrent = this;
     int fixedSteps = clock_.BeginFrame(clock_.FrameDelta());
@@ -456,13 +480,7 @@ void World::Step() {
     // 2. fixed steps.
     for (int s = 0; s < fixedSteps; ++s) {
         clock_.SetInFixedStep(true);
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kFixedUpdate) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->ownerActive_)
-                b->FixedUpdate();
-        }
+        RunHook<&Behaviour::FixedUpdate>(fixedUpdateHooks_, Behaviour::kFixedUpdate);
         RunSystems(Stage::Physics, clock_.fixedDeltaTime());
         clock_.SetInFixedStep(false);
     }
@@ -471,14 +489,7 @@ void World::Step() {
     RunPendingStarts();
 
     // 4. frame hooks.
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kUpdate) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_)
-                b->Update();
-        }
-    }
+    RunHook<&Behaviour::Update>(updateHooks_, Behaviour::kUpdate);
 
     // 5. delayed actions.
     schedule_->RunDue(clock_.time(), clock_.unscaledTime());
@@ -489,22 +500,9 @@ void World::Step() {
     RunSystems(Stage::Animators, clock_.deltaTime());
 
     // 8. late hooks and GUI.
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kLateUpdate) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->ownerActive_)
-                b->LateUpdate();
-        }
-        RunSystems(Stage::Late, clock_.deltaTime());
-        n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kGUI) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_)
-                b->OnGUI();
-        }
-    }
+    RunHook<&Behaviour::LateUpdate>(lateUpdateHooks_, Behaviour::kLateUpdate);
+    RunSystems(Stage::Late, clock_.deltaTime());
+    RunHook<&Behaviour::OnGUI>(guiHooks_, Behaviour::kGUI);
 
     // 9. deferred destruction.
     FlushDestroyed();
