@@ -195,6 +195,14 @@ public:
     // colliders use it to cache world data.
     uint64_t Version() const { return version_; }
 
+    // For caches over many transforms (the physics index): every change of a
+    // watched transform, itself or through an ancestor, bumps WatchedChanges(),
+    // so a cache that sees the same count as at its last sync knows none of
+    // its transforms moved. A transform stays watched once it has been (a
+    // stale watch only costs a cache a needless look). Main thread only.
+    void Watch() { watched_ = true; }
+    static uint64_t WatchedChanges() { return watchedChanges_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -211,6 +219,8 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable uint64_t version_ = 1;
+    bool watched_ = false;
+    static inline uint64_t watchedChanges_ = 0;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -254,6 +264,11 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Bumped whenever an object joins or leaves a World, or a component joins
+    // or leaves an object, so a cache of which components there are (an
+    // animator's root-motion receivers, the UI's canvases) knows when to look
+    // again. Main thread only.
+    static uint64_t ListChanges() { return listChanges_; }
 
     // Calls the named method (see registry.h) on every component that has one;
     // returns how many were called.
@@ -278,6 +293,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     // A prototype's root owns the rest of its tree (live objects are owned by the World).
     std::vector<std::shared_ptr<GameObject>> prototypeParts_;
+    static inline uint64_t listChanges_ = 0;
     friend ContentBuilderAccess;
 };
 

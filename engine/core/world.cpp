@@ -21,6 +21,7 @@ World::World() : schedule_(std::make_unique<Schedule>()) { gCurrent = this; }
 World::~World() {
     // Tear down without hooks: the process (or the test) is ending this world.
     if (gCurrent == this) gCurrent = nullptr;
+    ++GameObject::listChanges_;  // a World made later at this address starts with no cached lists
     behaviours_.clear();
     for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_}) list->clear();
     startQueue_.clear();
@@ -52,6 +53,7 @@ void Destroy(Component& component) {
 
 void World::Adopt(std::shared_ptr<GameObject> obj) {
     obj->world_ = this;
+    ++GameObject::listChanges_;
     if (batchDepth_ > 0) {
         obj->awakePending_ = true;
         batch_.push_back(Ref<GameObject>(obj));
@@ -175,6 +177,7 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent,
         c->epoch_ = 0;
         cmap.emplace_back(&src, c.get());
         copy.components_.push_back(std::move(c));
+        ++GameObject::listChanges_;
     }
     // Link the parent before adopting so the active state is right.
     copy.transform_->parent_ = parent;
@@ -336,6 +339,7 @@ void World::FlushDestroyed() {
             if (GameObject* g = c->owner_) {
                 auto& list = g->components_;
                 list.erase(std::remove(list.begin(), list.end(), c), list.end());
+                ++GameObject::listChanges_;
             }
             // Nulled now: the component may be freed before the lists are compacted below.
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
@@ -373,6 +377,7 @@ void World::FlushDestroyed() {
         if (o->destroyed_) dead.push_back(o);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                    objects_.end());
+    ++GameObject::listChanges_;
     for (auto& d : dead) d->world_ = nullptr;
     dead.clear();
 }
