@@ -33,9 +33,9 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target);  // defined below, needs the target's shared_from_this
-    Ref(const std::shared_ptr<T>& target) : ptr_(target) {}
+    Ref(const std::shared_ptr<T>& target) : ptr_(target), raw_(target.get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+    Ref(const Ref<U>& other) : ptr_(other.weak()), raw_(other.get()) {}
 
     T* get() const;
     T* operator->() const { return get(); }
@@ -43,13 +43,17 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { ptr_.reset(); }
+    void reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
     const std::weak_ptr<T>& weak() const { return ptr_; }
     // A shared pointer for the duration of a call; empty when gone.
     std::shared_ptr<T> lock() const;
 
 private:
     std::weak_ptr<T> ptr_;
+    T* raw_ = nullptr;  // what ptr_ points at; read only while ptr_ has not expired
 };
 
 // Base of everything attached to a GameObject.
@@ -307,14 +311,15 @@ Ref<T>::Ref(T* target) {
         } else {
             ptr_ = target->shared_from_this();
         }
+        raw_ = ptr_.lock().get();
     }
 }
 
 template <class T>
 T* Ref<T>::get() const {
-    // Expired once the owner drops it; lock() cost is paid once per access.
-    auto p = ptr_.lock();
-    return p.get();
+    // Expired once the owner drops it. The same answer as ptr_.lock().get(),
+    // without the two atomic updates of the count a lock costs.
+    return ptr_.expired() ? nullptr : raw_;
 }
 
 template <class T>
