@@ -120,7 +120,8 @@ public:
 
     // Which hooks a type overrides, so the frame loop only visits those.
     // Types set these in their constructor when they override a hook, or rely
-    // on the default (every hook is visited).
+    // on the default (every hook is visited). Read when the behaviour joins a
+    // World: a pass walks only the behaviours that had its hook then.
     enum HookMask : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kGUI = 8, kAll = 15 };
     unsigned hooks = kAll;
 
