@@ -441,12 +441,36 @@ void Animator::Advance(float dt) {
         if (!isActiveAndEnabled()) return;
     }
 
+    SendRootMotion();
+}
+
+void Animator::SendRootMotion() {
     // Root motion goes to the object's receivers, or to the transform.
+    const auto& components = gameObject().components();
+    if (receiversAt_ != GameObject::ListChanges()) {
+        receiversAt_ = GameObject::ListChanges();
+        receivers_.clear();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (auto* r = dynamic_cast<AnimatorMoveReceiver*>(components[i].get()))
+                receivers_.push_back({i, r, dynamic_cast<Behaviour*>(components[i].get())});
+    }
+    bool handled = false;
+    // Components only leave at the end of the frame; they join at the end
+    // of the list. So when a receiver adds some, the walk goes on over the
+    // live list from the next index, as it stands then.
+    size_t next = components.size();
+    for (size_t k = 0; k < receivers_.size(); ++k) {
+        const MoveReceiver m = receivers_[k];  // a copy: the call may refill the list
+        handled = true;
+        if (!m.behaviour || m.behaviour->isActiveAndEnabled()) m.receiver->OnAnimatorMove();
+        if (receiversAt_ != GameObject::ListChanges()) {
+            next = m.index + 1;
+            break;
+        }
+    }
     // Indexing the live list (not a copy): a receiver that adds components
     // may grow it while we walk it.
-    bool handled = false;
-    const auto& components = gameObject().components();
-    for (size_t i = 0; i < components.size(); ++i) {
+    for (size_t i = next; i < components.size(); ++i) {
         Component* c = components[i].get();
         auto* r = dynamic_cast<AnimatorMoveReceiver*>(c);
         if (!r) continue;

@@ -160,6 +160,18 @@ private:
     Vec3 velocity_{0, 0, 0};
 
     std::shared_ptr<AnimWorldState> state_;
+
+    // The object's root-motion receivers, found again only after objects or
+    // components came or went (GameObject::ListChanges) instead of two
+    // cross-casts of every component every step.
+    struct MoveReceiver {
+        size_t index;  // in the object's component list
+        AnimatorMoveReceiver* receiver;
+        Behaviour* behaviour;  // the same component; null when it is no behaviour
+    };
+    void SendRootMotion();
+    std::vector<MoveReceiver> receivers_;
+    uint64_t receiversAt_ = ~uint64_t{0};  // GameObject::ListChanges() when found
 };
 
 // Registers Animator with the TypeRegistry (idempotent).

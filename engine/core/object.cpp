@@ -48,6 +48,7 @@ const std::string& Transform::TypeName() const {
 void Transform::MarkDirty() {
     worldDirty_ = true;
     ++version_;
+    if (watched_) ++watchedChanges_;
     for (Transform* c : children_) c->MarkDirty();
 }
 
@@ -243,6 +244,7 @@ GameObject::GameObject(std::string name) : name_(std::move(name)) {
     t->owner_ = this;
     transform_ = t.get();
     components_.push_back(std::move(t));
+    ++listChanges_;
 }
 
 GameObject::~GameObject() {
@@ -277,6 +279,7 @@ void GameObject::PropagateActive(bool parentActive) {
 Component& GameObject::AddComponent(std::shared_ptr<Component> c) {
     c->owner_ = this;
     components_.push_back(c);
+    ++listChanges_;
     if (world_) world_->OnComponentAdded(*this, *c);
     return *c;
 }

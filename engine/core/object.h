@@ -33,9 +33,9 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target);  // defined below, needs the target's shared_from_this
-    Ref(const std::shared_ptr<T>& target) : ptr_(target) {}
+    Ref(const std::shared_ptr<T>& target) : ptr_(target), raw_(target.get()) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& other) : ptr_(other.weak()) {}
+    Ref(const Ref<U>& other) : ptr_(other.weak()), raw_(other.get()) {}
 
     T* get() const;
     T* operator->() const { return get(); }
@@ -43,13 +43,17 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const Ref& o) const { return get() == o.get(); }
     bool operator==(const T* p) const { return get() == p; }
-    void reset() { ptr_.reset(); }
+    void reset() {
+        ptr_.reset();
+        raw_ = nullptr;
+    }
     const std::weak_ptr<T>& weak() const { return ptr_; }
     // A shared pointer for the duration of a call; empty when gone.
     std::shared_ptr<T> lock() const;
 
 private:
     std::weak_ptr<T> ptr_;
+    T* raw_ = nullptr;  // what ptr_ points at; read only while ptr_ has not expired
 };
 
 // Base of everything attached to a GameObject.
@@ -121,7 +125,8 @@ public:
 
     // Which hooks a type overrides, so the frame loop only visits those.
     // Types set these in their constructor when they override a hook, or rely
-    // on the default (every hook is visited).
+    // on the default (every hook is visited). Read when the behaviour joins a
+    // World: a pass walks only the behaviours that had its hook then.
     enum HookMask : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kGUI = 8, kAll = 15 };
     unsigned hooks = kAll;
 
@@ -200,6 +205,14 @@ public:
     // colliders use it to cache world data.
     uint64_t Version() const { return version_; }
 
+    // For caches over many transforms (the physics index): every change of a
+    // watched transform, itself or through an ancestor, bumps WatchedChanges(),
+    // so a cache that sees the same count as at its last sync knows none of
+    // its transforms moved. A transform stays watched once it has been (a
+    // stale watch only costs a cache a needless look). Main thread only.
+    void Watch() { watched_ = true; }
+    static uint64_t WatchedChanges() { return watchedChanges_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -216,6 +229,8 @@ private:
     mutable Mat4 world_{1.0f};
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable uint64_t version_ = 1;
+    bool watched_ = false;
+    static inline uint64_t watchedChanges_ = 0;
 };
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -259,6 +274,11 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Bumped whenever an object joins or leaves a World, or a component joins
+    // or leaves an object, so a cache of which components there are (an
+    // animator's root-motion receivers, the UI's canvases) knows when to look
+    // again. Main thread only.
+    static uint64_t ListChanges() { return listChanges_; }
 
     // Calls the named method (see registry.h) on every component that has one;
     // returns how many were called.
@@ -283,6 +303,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     // A prototype's root owns the rest of its tree (live objects are owned by the World).
     std::vector<std::shared_ptr<GameObject>> prototypeParts_;
+    static inline uint64_t listChanges_ = 0;
     friend ContentBuilderAccess;
 };
 
@@ -296,14 +317,15 @@ Ref<T>::Ref(T* target) {
         } else {
             ptr_ = target->shared_from_this();
         }
+        raw_ = ptr_.lock().get();
     }
 }
 
 template <class T>
 T* Ref<T>::get() const {
-    // Expired once the owner drops it; lock() cost is paid once per access.
-    auto p = ptr_.lock();
-    return p.get();
+    // Expired once the owner drops it. The same answer as ptr_.lock().get(),
+    // without the two atomic updates of the count a lock costs.
+    return ptr_.expired() ? nullptr : raw_;
 }
 
 template <class T>

@@ -21,7 +21,9 @@ World::World() : schedule_(std::make_unique<Schedule>()) { gCurrent = this; }
 World::~World() {
     // Tear down without hooks: the process (or the test) is ending this world.
     if (gCurrent == this) gCurrent = nullptr;
+    ++GameObject::listChanges_;  // a World made later at this address starts with no cached lists
     behaviours_.clear();
+    for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_}) list->clear();
     startQueue_.clear();
     schedule_->Clear();
     for (auto& o : objects_) o->world_ = nullptr;
@@ -51,6 +53,7 @@ void Destroy(Component& component) {
 
 void World::Adopt(std::shared_ptr<GameObject> obj) {
     obj->world_ = this;
+    ++GameObject::listChanges_;
     if (batchDepth_ > 0) {
         obj->awakePending_ = true;
         batch_.push_back(Ref<GameObject>(obj));
@@ -58,7 +61,7 @@ void World::Adopt(std::shared_ptr<GameObject> obj) {
     for (auto& c : obj->components_)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
             b->ownerActive_ = obj->activeInHierarchy_;
-            behaviours_.push_back(b);
+            Track(b);
         }
     objects_.push_back(std::move(obj));
 }
@@ -74,10 +77,18 @@ void World::OnComponentAdded(GameObject& obj, Component& c) {
     auto* b = dynamic_cast<Behaviour*>(&c);
     if (!b) return;
     b->ownerActive_ = obj.activeInHierarchy_;
-    behaviours_.push_back(b);
+    Track(b);
     if (obj.awakePending_ || obj.destroyed_ || !obj.activeInHierarchy()) return;
     RunAwake(*b);
     if (b->enabled_ && obj.activeInHierarchy() && !b->destroyed_) EnableBehaviour(*b);
+}
+
+void World::Track(Behaviour* b) {
+    behaviours_.push_back(b);
+    if (b->hooks & Behaviour::kUpdate) updateHooks_.push_back(b);
+    if (b->hooks & Behaviour::kFixedUpdate) fixedUpdateHooks_.push_back(b);
+    if (b->hooks & Behaviour::kLateUpdate) lateUpdateHooks_.push_back(b);
+    if (b->hooks & Behaviour::kGUI) guiHooks_.push_back(b);
 }
 
 void World::RunAwake(Behaviour& b) {
@@ -166,6 +177,7 @@ GameObject& World::CloneTree(const GameObject& original, Transform* parent,
         c->epoch_ = 0;
         cmap.emplace_back(&src, c.get());
         copy.components_.push_back(std::move(c));
+        ++GameObject::listChanges_;
     }
     // Link the parent before adopting so the active state is right.
     copy.transform_->parent_ = parent;
@@ -327,9 +339,12 @@ void World::FlushDestroyed() {
             if (GameObject* g = c->owner_) {
                 auto& list = g->components_;
                 list.erase(std::remove(list.begin(), list.end(), c), list.end());
+                ++GameObject::listChanges_;
             }
-            std::replace(behaviours_.begin(), behaviours_.end(),
-                         static_cast<Behaviour*>(dynamic_cast<Behaviour*>(c.get())), static_cast<Behaviour*>(nullptr));
+            // Nulled now: the component may be freed before the lists are compacted below.
+            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
+                for (auto* list : {&behaviours_, &updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_})
+                    std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
         }
     }
 
@@ -352,15 +367,17 @@ void World::FlushDestroyed() {
             dead.push_back(root);
         }
     }
-    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(),
-                                     [](Behaviour* b) { return b == nullptr || b->destroyed_; }),
-                      behaviours_.end());
+    auto gone = [](Behaviour* b) { return b == nullptr || b->destroyed_; };
+    behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
+    for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_})
+        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
     // Keep every dead object alive until all lists have dropped it, so no
     // destructor runs while another dead object still points at it.
     for (auto& o : objects_)
         if (o->destroyed_) dead.push_back(o);
     objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](auto& o) { return o->destroyed_; }),
                    objects_.end());
+    ++GameObject::listChanges_;
     for (auto& d : dead) d->world_ = nullptr;
     dead.clear();
 }
@@ -443,6 +460,18 @@ void World::RunPendingStarts() {
     }
 }
 
+template <void (Behaviour::*Hook)()>
+void World::RunHook(std::vector<Behaviour*>& list, unsigned mask) {
+    // By index up to the size at the start: behaviours added by a hook wait
+    // for their start, and the list only shrinks in FlushDestroyed (null there
+    // until it is compacted).
+    const size_t n = list.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = list[i];
+        if (b && (b->hooks & mask) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_) (b->*Hook)();
+    }
+}
+
 void World::Step() {
     gCurrent = this;
     int fixedSteps = clock_.BeginFrame(clock_.FrameDelta());
@@ -456,13 +485,7 @@ void World::Step() {
     // 2. fixed steps.
     for (int s = 0; s < fixedSteps; ++s) {
         clock_.SetInFixedStep(true);
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kFixedUpdate) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->ownerActive_)
-                b->FixedUpdate();
-        }
+        RunHook<&Behaviour::FixedUpdate>(fixedUpdateHooks_, Behaviour::kFixedUpdate);
         RunSystems(Stage::Physics, clock_.fixedDeltaTime());
         clock_.SetInFixedStep(false);
     }
@@ -471,14 +494,7 @@ void World::Step() {
     RunPendingStarts();
 
     // 4. frame hooks.
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kUpdate) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_)
-                b->Update();
-        }
-    }
+    RunHook<&Behaviour::Update>(updateHooks_, Behaviour::kUpdate);
 
     // 5. delayed actions.
     schedule_->RunDue(clock_.time(), clock_.unscaledTime());
@@ -489,22 +505,9 @@ void World::Step() {
     RunSystems(Stage::Animators, clock_.deltaTime());
 
     // 8. late hooks and GUI.
-    {
-        size_t n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kLateUpdate) && b->started_ && !b->destroyed_ && b->enabled_ &&
-                b->ownerActive_)
-                b->LateUpdate();
-        }
-        RunSystems(Stage::Late, clock_.deltaTime());
-        n = behaviours_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Behaviour* b = behaviours_[i];
-            if (b && (b->hooks & Behaviour::kGUI) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_)
-                b->OnGUI();
-        }
-    }
+    RunHook<&Behaviour::LateUpdate>(lateUpdateHooks_, Behaviour::kLateUpdate);
+    RunSystems(Stage::Late, clock_.deltaTime());
+    RunHook<&Behaviour::OnGUI>(guiHooks_, Behaviour::kGUI);
 
     // 9. deferred destruction.
     FlushDestroyed();

@@ -161,6 +161,9 @@ private:
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
     void RunPendingStarts();
+    void Track(Behaviour* b);
+    template <void (Behaviour::*Hook)()>
+    void RunHook(std::vector<Behaviour*>& list, unsigned mask);
     void FlushDestroyed();
     void DoSceneLoad(int index);
     void RunSystems(Stage stage, float dt);
@@ -173,6 +176,9 @@ private:
     std::unique_ptr<Schedule> schedule_;
     std::vector<std::shared_ptr<GameObject>> objects_;  // every live object, roots and children
     std::vector<Behaviour*> behaviours_;                // every behaviour of a live object; null = removed
+    // The behaviours of behaviours_ whose type has each frame hook (Behaviour::hooks
+    // as it was when they joined), in the same order: a pass visits no others.
+    std::vector<Behaviour*> updateHooks_, fixedUpdateHooks_, lateUpdateHooks_, guiHooks_;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<std::pair<std::weak_ptr<GameObject>, double>> timedDestroy_;  // object, due time
     std::vector<std::shared_ptr<GameObject>> destroyQueue_;

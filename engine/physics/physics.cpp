@@ -83,6 +83,8 @@ void PhysicsScene::Add(Collider* c, const std::shared_ptr<PhysicsScene>& self) {
     c->scene_ = self;
     c->sceneIndex_ = static_cast<int>(entries_.size());
     entries_.push_back(Entry{c, &c->transform(), 0, true, c->externalShape_, Vec3{0}, Vec3{0}});
+    c->transform().Watch();
+    if (c->externalShape_) ++externalCount_;
     c->synced_ = false;
     structureDirty_ = true;
 }
@@ -90,6 +92,7 @@ void PhysicsScene::Add(Collider* c, const std::shared_ptr<PhysicsScene>& self) {
 void PhysicsScene::Remove(Collider* c) {
     const int i = c->sceneIndex_;
     if (i < 0 || i >= static_cast<int>(entries_.size()) || entries_[i].collider != c) return;
+    if (entries_[i].external) --externalCount_;
     if (i != static_cast<int>(entries_.size()) - 1) {
         entries_[i] = entries_.back();
         entries_[i].collider->sceneIndex_ = i;
@@ -102,10 +105,18 @@ void PhysicsScene::Remove(Collider* c) {
 
 void PhysicsScene::MarkShapeDirty(const Collider* c) {
     const int i = c->sceneIndex_;
-    if (i >= 0 && i < static_cast<int>(entries_.size()) && entries_[i].collider == c) entries_[i].dirty = true;
+    if (i >= 0 && i < static_cast<int>(entries_.size()) && entries_[i].collider == c) {
+        entries_[i].dirty = true;
+        shapesDirty_ = true;
+    }
 }
 
 void PhysicsScene::SyncTransforms() {
+    // Nothing the loop below looks at has changed: it would find every entry current.
+    const uint64_t changes = Transform::WatchedChanges();
+    if (!structureDirty_ && !shapesDirty_ && externalCount_ == 0 && changes == syncedChanges_) return;
+    syncedChanges_ = changes;
+    shapesDirty_ = false;
     bool moved = false;
     for (Entry& e : entries_) {
         const uint64_t v = e.transform->Version();

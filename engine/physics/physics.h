@@ -8,8 +8,10 @@
 // Each World has one PhysicsScene: the index of its enabled colliders (see
 // collider.h for when they join and leave) with a bounding-volume tree over
 // their world bounds. Every cast first brings the index up to date with the
-// transforms (cheap when nothing moved: one version compare per collider),
-// so there is no separate transform sync step to forget.
+// transforms, so there is no separate transform sync step to forget. That is
+// free when no collider's transform moved, no shape changed and no collider
+// came or went since the last cast (one counter compare, see
+// Transform::WatchedChanges), and otherwise one version compare per collider.
 #pragma once
 
 #include <memory>
@@ -87,6 +89,9 @@ private:
     World* world_;
     std::vector<Entry> entries_;
     std::vector<Node> nodes_;
+    uint64_t syncedChanges_ = 0;  // Transform::WatchedChanges() at the last sync
+    int externalCount_ = 0;       // entries with mesh data: those are checked on every sync
+    bool shapesDirty_ = false;    // some entry is dirty
     bool structureDirty_ = true;
     int refitsSinceBuild_ = 0;
     int rebuilds_ = 0;

@@ -35,7 +35,9 @@ float ElasticOut(float t, float period) {
     return std::pow(2.0f, -10.0f * t) * std::sin((t - s) * (2.0f * kPi) / period) + 1.0f;
 }
 
-float Curve(Ease e, float t, float s) {
+}  // namespace
+
+float detail::Curve(Ease e, float t, float s) {
     switch (e) {
         case Ease::Linear:
             return t;
@@ -48,7 +50,7 @@ float Curve(Ease e, float t, float s) {
         case Ease::InQuad:
             return t * t;
         case Ease::OutQuad:
-            return t * (2.0f - t);
+            return detail::OutQuad(t);
         case Ease::InOutQuad:
             return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
         case Ease::InCubic:
@@ -138,6 +140,8 @@ float Curve(Ease e, float t, float s) {
     return t;
 }
 
+namespace {
+
 constexpr std::array<std::string_view, 31> kNames = {
     "Linear",    "InSine",     "OutSine",    "InOutSine",    "InQuad",     "OutQuad",   "InOutQuad",   "InCubic",
     "OutCubic",  "InOutCubic", "InQuart",    "OutQuart",     "InOutQuart", "InQuint",   "OutQuint",    "InOutQuint",
@@ -146,13 +150,6 @@ constexpr std::array<std::string_view, 31> kNames = {
 };
 
 }  // namespace
-
-float Evaluate(Ease ease, float t, float overshoot) {
-    // Exact ends (and NaN to the start) so tweens land on their end values.
-    if (!(t > 0.0f)) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
-    return Curve(ease, t, overshoot);
-}
 
 std::string_view EaseName(Ease ease) {
     const auto i = static_cast<size_t>(ease);

@@ -65,6 +65,9 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 }
 
 void TweenManager::Sweep() {
+    // Nothing was killed or nested anywhere since the last sweep: nothing to drop.
+    if (sweptAt_ == Tween::listChanges_) return;
+    sweptAt_ = Tween::listChanges_;
     // Compact first, release after: dropping closures runs arbitrary
     // destructors, which must not see the list half-moved.
     size_t keep = 0;

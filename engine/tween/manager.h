@@ -42,6 +42,7 @@ public:
     // Adds a tween made by hand (a custom Tween subclass) at the end of the order.
     template <class T>
     std::shared_ptr<T> Add(std::shared_ptr<T> tween) {
+        if (tween->state_ == Tween::State::Killed || tween->parent_) ++Tween::listChanges_;  // for the next sweep
         tweens_.push_back(tween);
         return tween;
     }
@@ -75,6 +76,7 @@ private:
 
     std::vector<TweenPtr> tweens_;
     std::vector<TweenPtr> dead_;  // killed in the last update, closures not yet released
+    uint64_t sweptAt_ = ~uint64_t{0};  // Tween::listChanges_ at the last sweep
     bool updating_ = false;
 };
 

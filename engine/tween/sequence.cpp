@@ -22,7 +22,10 @@ bool Sequence::CanAdd(const TweenPtr& tween) const {
 }
 
 void Sequence::Place(Item item) {
-    if (item.tween) item.tween->parent_ = this;
+    if (item.tween) {
+        item.tween->parent_ = this;
+        ++listChanges_;  // its manager drops it from its own list
+    }
     auto pos =
         std::upper_bound(items_.begin(), items_.end(), item.at, [](double at, const Item& it) { return at < it.at; });
     items_.insert(pos, std::move(item));

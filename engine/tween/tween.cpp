@@ -8,10 +8,6 @@
 namespace engine {
 namespace {
 
-// Frame times are floats summed in doubles: a tween of 0.3 s stepped 18 times
-// by 1/60 s must end on the 18th step, not one frame later.
-constexpr double kTimeEps = 1e-5;
-
 float SaneSeconds(float s) { return std::isfinite(s) && s > 0 ? s : 0.0f; }
 
 }  // namespace
@@ -57,24 +53,34 @@ Tween& Tween::SetAutoKill(bool autoKill) {
     return *this;
 }
 Tween& Tween::OnStart(Callback cb) {
-    onStart_ = std::move(cb);
+    SetCallback(&Callbacks::onStart, std::move(cb), kOnStart);
     return *this;
 }
 Tween& Tween::OnUpdate(Callback cb) {
-    onUpdate_ = std::move(cb);
+    SetCallback(&Callbacks::onUpdate, std::move(cb), kOnUpdate);
     return *this;
 }
 Tween& Tween::OnStepComplete(Callback cb) {
-    onStepComplete_ = std::move(cb);
+    SetCallback(&Callbacks::onStepComplete, std::move(cb), kOnStepComplete);
     return *this;
 }
 Tween& Tween::OnComplete(Callback cb) {
-    onComplete_ = std::move(cb);
+    SetCallback(&Callbacks::onComplete, std::move(cb), kOnComplete);
     return *this;
 }
 Tween& Tween::OnKill(Callback cb) {
-    onKill_ = std::move(cb);
+    SetCallback(&Callbacks::onKill, std::move(cb), kOnKill);
     return *this;
+}
+
+void Tween::SetCallback(Callback Callbacks::*slot, Callback cb, CallbackBit bit) {
+    if (!cb_) {
+        if (!cb) return;
+        cb_ = std::make_unique<Callbacks>();
+    }
+    Callback& c = (*cb_).*slot;
+    c = std::move(cb);
+    callbacks_ = c ? (callbacks_ | bit) : (callbacks_ & ~bit);
 }
 
 Tween* Tween::Root() {
@@ -110,8 +116,8 @@ void Tween::Kill(bool complete) {
         Complete();
         if (state_ == State::Killed) return;
     }
-    state_ = State::Killed;
-    if (onKill_) onKill_();
+    MarkKilled();
+    if (Has(kOnKill)) cb_->onKill();
 }
 
 void Tween::Complete() {
@@ -145,20 +151,15 @@ void Tween::Rewind() {
 void Tween::EndLoop(int, bool) {}
 
 void Tween::ReleaseClosures() {
-    onStart_ = nullptr;
-    onUpdate_ = nullptr;
-    onStepComplete_ = nullptr;
-    onComplete_ = nullptr;
-    onKill_ = nullptr;
-}
-
-void Tween::Advance(double dt) {
-    if (!TargetsAlive()) {
-        KillSilently();
-        return;
+    callbacks_ = 0;
+    // Moved out first: a closure's destructor finds no callbacks here.
+    if (std::unique_ptr<Callbacks> c = std::move(cb_)) {
+        c->onStart = nullptr;
+        c->onUpdate = nullptr;
+        c->onStepComplete = nullptr;
+        c->onComplete = nullptr;
+        c->onKill = nullptr;
     }
-    position_ += dt;
-    Goto(position_, false);
 }
 
 void Tween::Goto(double pos, bool silent) {
@@ -166,43 +167,30 @@ void Tween::Goto(double pos, bool silent) {
         if (pos < delay_ - kTimeEps) return;  // still in the delay
         started_ = true;
         Startup();
-        if (!silent && onStart_) {
-            onStart_();
+        if (!silent && Has(kOnStart)) {
+            cb_->onStart();
             if (!Running()) return;
         }
     }
-    const double local = std::max(0.0, pos - delay_);
     // Inside a sequence an endless tween counts one cycle.
     const int loops = (loops_ < 0 && parent_) ? 1 : loops_;
-    bool done = false;
     int loop = 0;
     double frac = 1.0;
-    if (duration_ <= 0) {
-        done = true;
-        loop = loops > 0 ? loops - 1 : 0;
-    } else if (loops > 0 && local >= static_cast<double>(duration_) * loops - kTimeEps) {
-        done = true;
-        loop = loops - 1;
-    } else {
-        const double cycles = std::min(local / duration_, 1e9);
-        loop = static_cast<int>(std::floor(cycles));
-        frac = cycles - loop;
-    }
+    const bool done = CyclePoint(pos, loops, &loop, &frac);
     if (loop < loopsDone_) loopsDone_ = loop;  // moved back (a yoyo sequence)
     while (loopsDone_ < loop) {
         EndLoop(loopsDone_, silent);
         if (!Running()) return;
         ++loopsDone_;
-        if (!silent && onStepComplete_) {
-            onStepComplete_();
+        if (!silent && Has(kOnStepComplete)) {
+            cb_->onStepComplete();
             if (!Running()) return;
         }
     }
-    const bool backward = loopType_ == LoopType::Yoyo && (loop % 2) == 1;
-    Apply(static_cast<float>(backward ? 1.0 - frac : frac), silent);
+    Apply(CycleFraction(loop, frac), silent);
     if (silent || !Running()) return;
-    if (onUpdate_) {
-        onUpdate_();
+    if (Has(kOnUpdate)) {
+        cb_->onUpdate();
         if (!Running()) return;
     }
     if (done)
@@ -216,23 +204,23 @@ void Tween::Finish() {
         // Nested: once per pass of the parent; the parent owns the life cycle.
         if (completeFired_) return;
         completeFired_ = true;
-        if (onStepComplete_) {
-            onStepComplete_();
+        if (Has(kOnStepComplete)) {
+            cb_->onStepComplete();
             if (!Running()) return;
         }
-        if (onComplete_) onComplete_();
+        if (Has(kOnComplete)) cb_->onComplete();
         return;
     }
     state_ = State::Completed;
     loopsDone_ = loops_ < 0 ? loopsDone_ + 1 : loops_;
-    if (onStepComplete_) {
-        onStepComplete_();
+    if (Has(kOnStepComplete)) {
+        cb_->onStepComplete();
         if (state_ != State::Completed) return;
     }
-    if (onComplete_) onComplete_();
+    if (Has(kOnComplete)) cb_->onComplete();
     if (state_ == State::Completed && autoKill_) {
-        state_ = State::Killed;
-        if (onKill_) onKill_();
+        MarkKilled();
+        if (Has(kOnKill)) cb_->onKill();
     }
 }
 

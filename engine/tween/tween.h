@@ -29,6 +29,7 @@
 // absolute end value, auto-kill on completion.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -52,9 +53,9 @@ enum class LoopType : uint8_t {
 
 // What a tween animates, for liveness and kill by target.
 struct TweenTarget {
+    bool guarded = false;             // the token is checked (first: every update reads it)
     std::weak_ptr<const void> token;  // expired = gone
     const void* id = nullptr;         // address used by Kill(target)
-    bool guarded = false;             // the token is checked
     // Components and objects are also treated as gone once marked for destruction.
     const void* probe = nullptr;
     bool (*destroyed)(const void* probe) = nullptr;
@@ -179,18 +180,45 @@ private:
     friend class TweenManager;
     friend class Sequence;
     enum class State : uint8_t { Running, Completed, Killed };
+    // Frame times are floats summed in doubles: a tween of 0.3 s stepped 18 times
+    // by 1/60 s must end on the 18th step, not one frame later.
+    static constexpr double kTimeEps = 1e-5;
 
     Tween* Root();
     const Tween* Root() const;
     void Advance(double dt);             // a manager update
     void Goto(double pos, bool silent);  // to a point of the own timeline
+    // Where `pos` of the own timeline falls: the cycle and the fraction into
+    // it; true when that is the end (loops cycles run; frac stays as passed).
+    bool CyclePoint(double pos, int loops, int* loop, double* frac) const;
+    // The point Apply shows in cycle `loop` (odd yoyo cycles run backward).
+    float CycleFraction(int loop, double frac) const {
+        const bool backward = loopType_ == LoopType::Yoyo && (loop % 2) == 1;
+        return static_cast<float>(backward ? 1.0 - frac : frac);
+    }
     void Finish();
-    void KillSilently() { state_ = State::Killed; }
+    void MarkKilled() {
+        state_ = State::Killed;
+        ++listChanges_;
+    }
+    void KillSilently() { MarkKilled(); }
+    // The callbacks live apart, made when the first is set: most tweens have
+    // none, and an update then reads only the few fields below and the value
+    // tween's own. callbacks_ says which are set.
+    struct Callbacks {
+        Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
+    };
+    enum CallbackBit : uint8_t { kOnStart = 1, kOnUpdate = 2, kOnStepComplete = 4, kOnComplete = 8, kOnKill = 16 };
+    bool Has(CallbackBit bit) const { return (callbacks_ & bit) != 0; }
+    void SetCallback(Callback Callbacks::*slot, Callback cb, CallbackBit bit);
 
-    TweenTarget target_;
-    Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
-    Sequence* parent_ = nullptr;
+    // Bumped whenever a tween is killed or moved into a sequence: a manager
+    // whose tweens saw neither since its last sweep has nothing to sweep.
+    static inline uint64_t listChanges_ = 0;
+
+    // What every update reads first, together (and next to duration_).
     double position_ = 0;
+    Sequence* parent_ = nullptr;
     float delay_ = 0;
     float overshoot_ = kBackOvershoot;
     int loops_ = 1;
@@ -198,15 +226,57 @@ private:
     Ease ease_ = kDefaultEase;
     LoopType loopType_ = LoopType::Restart;
     State state_ = State::Running;
+    uint8_t callbacks_ = 0;  // CallbackBit set
     bool unscaled_ = false;
     bool relative_ = false;
     bool autoKill_ = true;
     bool paused_ = false;
     bool started_ = false;
     bool completeFired_ = false;  // nested: OnComplete ran in this pass of the parent
+
+    TweenTarget target_;
+    std::unique_ptr<Callbacks> cb_;
 };
 
 using TweenPtr = std::shared_ptr<Tween>;
+
+// Inline: the manager's loop runs it for every tween every frame.
+inline bool Tween::CyclePoint(double pos, int loops, int* loop, double* frac) const {
+    const double local = std::max(0.0, pos - delay_);
+    if (duration_ <= 0) {
+        *loop = loops > 0 ? loops - 1 : 0;
+        return true;
+    }
+    if (loops > 0 && local >= static_cast<double>(duration_) * loops - kTimeEps) {
+        *loop = loops - 1;
+        return true;
+    }
+    // In [0, 1e9]: local is never negative (nor NaN) and duration_ is
+    // positive, so truncation is the floor.
+    const double cycles = std::min(local / duration_, 1e9);
+    *loop = static_cast<int>(cycles);
+    *frac = cycles - *loop;
+    return false;
+}
+
+inline void Tween::Advance(double dt) {
+    if (!TargetsAlive()) {
+        KillSilently();
+        return;
+    }
+    position_ += dt;
+    // Most updates: a started top-level tween without callbacks, still in the
+    // cycle it was in. Goto would only show the new point.
+    if (started_ && callbacks_ == 0 && !parent_) {
+        int loop = 0;
+        double frac = 1.0;
+        if (!CyclePoint(position_, loops_, &loop, &frac) && loop == loopsDone_) {
+            Apply(CycleFraction(loop, frac), false);
+            return;
+        }
+    }
+    Goto(position_, false);
+}
 
 // ---- interpolation of the value types ----
 
@@ -257,7 +327,7 @@ public:
     using EndResolver = std::function<T(const T& start, const T& end)>;
 
     ValueTween(Getter get, Setter set, const T& end, float duration)
-        : Tween(duration), get_(std::move(get)), set_(std::move(set)), end_(end), start_(end) {}
+        : Tween(duration), end_(end), start_(end), set_(std::move(set)), get_(std::move(get)) {}
 
     Tween& From(bool relative = false) override;
     ValueTween& SetEndResolver(EndResolver r) {
@@ -273,11 +343,12 @@ protected:
     void ReleaseClosures() override;
 
 private:
-    Getter get_;
-    Setter set_;
-    EndResolver resolve_;
+    // The values and the setter first: an update reads nothing else here.
     T end_;
     T start_;
+    Setter set_;
+    Getter get_;
+    EndResolver resolve_;
 };
 
 template <class T>

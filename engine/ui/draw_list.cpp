@@ -142,14 +142,38 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vecto
 
 }  // namespace
 
+namespace {
+
+// Every canvas of the world's live objects, in object order: looked up again
+// only when objects or components have come or gone since (the lookup is a
+// type test of every component of every object). The state a list is drawn
+// from (active, enabled, sorting) is read fresh each time.
+const std::vector<Canvas*>& WorldCanvases(World& world) {
+    struct Cache {
+        const World* world = nullptr;
+        uint64_t at = 0;
+        std::vector<Canvas*> canvases;
+    };
+    static Cache cache;
+    if (cache.world != &world || cache.at != GameObject::ListChanges()) {
+        cache.world = &world;
+        cache.at = GameObject::ListChanges();
+        cache.canvases.clear();
+        for (GameObject* g : world.AllObjects())
+            detail::ForEach<Canvas>(*g, [&](Canvas& c) { cache.canvases.push_back(&c); });
+    }
+    return cache.canvases;
+}
+
+}  // namespace
+
 std::vector<UiDrawItem> CollectUiDrawList(World& world) {
     std::vector<Canvas*> canvases;
-    for (GameObject* g : world.AllObjects()) {
-        if (!g->activeInHierarchy()) continue;
-        detail::ForEach<Canvas>(*g, [&](Canvas& c) {
-            if (!c.IsDestroyed() && c.isActiveAndEnabled() && (c.isRootCanvas() || c.overrideSorting))
-                canvases.push_back(&c);
-        });
+    for (Canvas* c : WorldCanvases(world)) {
+        const GameObject& g = c->gameObject();
+        if (g.IsDestroyed() || !g.activeInHierarchy()) continue;
+        if (!c->IsDestroyed() && c->isActiveAndEnabled() && (c->isRootCanvas() || c->overrideSorting))
+            canvases.push_back(c);
     }
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });

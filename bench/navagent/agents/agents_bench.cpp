@@ -3,9 +3,19 @@
 //
 // Figures: BM_BakeMesh reports the bake time; BM_AgentsFrame reports one frame
 // of the whole World (agents' steering, navigation system, animators and root
-// motion) and "per_agent", the time per agent per frame.
+// motion) and "per_agent", the time per agent per frame, with the caches warm
+// (the same crowd every frame). BM_AgentsFrameCold steps kColdCrowds crowds of
+// 1,000 agents one frame each in turn, so a crowd's agents and mesh are out of
+// the caches when its frame comes, beside the same number of Detour crowds
+// (dtCrowd, path following with turn anticipation and corridor optimisation,
+// no avoidance: our agents do not avoid each other either) on the same level,
+// stepped the same way, and prints both per-agent times and their ratio.
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -54,6 +64,21 @@ void BM_BakeMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_BakeMesh)->Unit(benchmark::kMillisecond);
 
+// Random points on the mesh, the same sequence for every crowd.
+struct PointsOnMesh {
+    const engine::NavMesh& mesh;
+    std::mt19937 rng{7};
+    std::uniform_real_distribution<float> u{-48, 48};
+
+    explicit PointsOnMesh(const engine::NavMesh& m) : mesh(m) {}
+    Vec3 operator()() {
+        engine::NavMeshHit hit;
+        while (!mesh.SamplePosition({u(rng), 0, u(rng)}, &hit, 0.5f, -1)) {
+        }
+        return hit.position;
+    }
+};
+
 struct Crowd {
     engine::World world;
     std::shared_ptr<engine::NavMesh> mesh;
@@ -74,14 +99,7 @@ struct Crowd {
         mesh = engine::NavMesh::Bake(Level());
         engine::NavMesh::SetActive(world, mesh);
         auto controller = engine::AnimatorController::FromText(kController, nullptr);
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> u(-48, 48);
-        auto onMesh = [&] {
-            engine::NavMeshHit hit;
-            while (!mesh->SamplePosition({u(rng), 0, u(rng)}, &hit, 0.5f, -1)) {
-            }
-            return hit.position;
-        };
+        PointsOnMesh onMesh(*mesh);
         for (int i = 0; i < 4096; ++i) goals.push_back(onMesh());
         for (int i = 0; i < count; ++i) {
             engine::GameObject& g = world.CreateObject("Agent" + std::to_string(i));
@@ -105,5 +123,104 @@ void BM_AgentsFrame(benchmark::State& state) {
     state.counters["arrivals"] = crowd.arrivals;
 }
 BENCHMARK(BM_AgentsFrame)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+
+namespace {
+
+constexpr int kColdCrowds = 8;
+constexpr int kColdAgents = 1000;
+
+// The peer: Detour's own crowd on a mesh baked from the same level, agents
+// sent on to a new goal near them when they arrive, as ours are.
+struct DetourPeer {
+    std::shared_ptr<engine::NavMesh> mesh;
+    dtCrowd* crowd = dtAllocCrowd();
+    std::vector<Vec3> goals;
+    size_t nextGoal = 0;
+    int arrivals = 0;
+    dtQueryFilter filter;
+
+    void SendOn(int i) {
+        const Vec3 g = goals[nextGoal++ % goals.size()];
+        const float* ext = crowd->getQueryExtents();
+        dtPolyRef ref = 0;
+        float pt[3];
+        const float p[3] = {g.x, g.y, g.z};
+        mesh->Query()->findNearestPoly(p, ext, &filter, &ref, pt);
+        if (ref) crowd->requestMoveTarget(i, ref, pt);
+    }
+
+    explicit DetourPeer(int count) {
+        mesh = engine::NavMesh::Bake(Level());
+        crowd->init(count, 0.6f, const_cast<dtNavMesh*>(mesh->Detour()));
+        PointsOnMesh onMesh(*mesh);
+        for (int i = 0; i < 4096; ++i) goals.push_back(onMesh());
+        dtCrowdAgentParams params{};
+        params.radius = 0.5f;
+        params.height = 2.0f;
+        params.maxAcceleration = 8.0f;
+        params.maxSpeed = 1.5f;  // the walk clip's root motion
+        params.collisionQueryRange = params.radius * 12.0f;
+        params.pathOptimizationRange = params.radius * 30.0f;
+        params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+        for (int i = 0; i < count; ++i) {
+            const Vec3 p = onMesh();
+            const float pos[3] = {p.x, p.y, p.z};
+            crowd->addAgent(pos, &params);
+        }
+        for (int i = 0; i < count; ++i) SendOn(i);
+        for (int f = 0; f < 10; ++f) Step();
+    }
+    ~DetourPeer() { dtFreeCrowd(crowd); }
+
+    void Step() {
+        crowd->update(1.0f / 60.0f, nullptr);
+        for (int i = 0; i < crowd->getAgentCount(); ++i) {
+            const dtCrowdAgent* a = crowd->getAgent(i);
+            const float dx = a->npos[0] - a->targetPos[0], dz = a->npos[2] - a->targetPos[2];
+            if (dx * dx + dz * dz < 0.2f * 0.2f) {
+                ++arrivals;
+                SendOn(i);
+            }
+        }
+    }
+};
+
+void BM_AgentsFrameCold(benchmark::State& state) {
+    std::vector<std::unique_ptr<Crowd>> ours;
+    std::vector<std::unique_ptr<DetourPeer>> theirs;
+    for (int i = 0; i < kColdCrowds; ++i) {
+        ours.push_back(std::make_unique<Crowd>(kColdAgents));
+        theirs.push_back(std::make_unique<DetourPeer>(kColdAgents));
+    }
+    using Clock = std::chrono::steady_clock;
+    Clock::duration oursTime{}, theirsTime{};
+    int64_t frames = 0;
+    size_t next = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        ours[next]->world.Step();
+        const auto t1 = Clock::now();
+        theirs[next]->Step();
+        const auto t2 = Clock::now();
+        oursTime += t1 - t0;
+        theirsTime += t2 - t1;
+        ++frames;
+        next = (next + 1) % ours.size();
+    }
+    auto us = [frames](Clock::duration d) {
+        return std::chrono::duration<double, std::micro>(d).count() / static_cast<double>(frames) / kColdAgents;
+    };
+    state.counters["per_agent_us"] = us(oursTime);
+    state.counters["detour_per_agent_us"] = us(theirsTime);
+    state.counters["detour/ours"] = us(theirsTime) / us(oursTime);
+    int arrivals = 0, detourArrivals = 0;
+    for (auto& c : ours) arrivals += c->arrivals;
+    for (auto& c : theirs) detourArrivals += c->arrivals;
+    state.counters["arrivals"] = arrivals;
+    state.counters["detour_arrivals"] = detourArrivals;
+}
+BENCHMARK(BM_AgentsFrameCold)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
