@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/anim/animator.h"
+#include "engine/core/json_read.h"
 
 namespace engine {
 
@@ -238,9 +239,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& des
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromText(const std::string& jsonText, std::string* error) {
-    Json j = Json::parse(jsonText, nullptr, false);
+    std::string why;
+    Json j = ParseJson(jsonText, &why);
     if (j.is_discarded()) {
-        if (error) *error = "animator controller: not valid JSON";
+        if (error) *error = "animator controller: " + why;
         return nullptr;
     }
     return FromJson(j, error);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/json_read.h"
+
 namespace engine {
 
 namespace {
@@ -47,7 +49,7 @@ std::shared_ptr<Sprite> ParseSprite(std::span<const uint8_t> b, const std::strin
         sprite->png.assign(b.begin(), b.end());
         return sprite;
     }
-    Json j = Json::parse(b.begin(), b.end(), nullptr, false);
+    Json j = ParseJson(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
     if (!j.is_object() || !j.contains("sprite") || !j["sprite"].is_object())
         return Fail(error, name, "neither a PNG nor a sprite descriptor");
     const Json& d = j["sprite"];
