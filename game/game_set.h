@@ -65,7 +65,9 @@ public:
     // at every scene load. The first call configures, later ones only clear
     // firstLoad. Every call drops a pending advert action of the last scene.
     void SetGameConfig();
-    // Stores the record whole under the record key (atomically).
+    // Stores the record whole under the record key (atomically). Does nothing
+    // for the rest of the run when the stored record was damaged and no copy
+    // of it could be kept (the error is logged once, at loading).
     void SaveUserData();
     // A rewarded advert; `call` runs once, if this request's advert pays out
     // before another request or a scene load replaces it.
@@ -91,6 +93,7 @@ private:
     GameSet() = default;
     void LoadUserData();
     bool bundleTried_ = false;
+    bool recordWritable_ = true;
 };
 
 template <class T>

@@ -1,4 +1,7 @@
 // Start-up, the player record and the advert and vibration wrappers.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <limits>
 
@@ -167,6 +170,10 @@ TEST_F(GameTest, DamagedRecordIsKeptAsideAndTheGameStartsFromWhatIsReadable) {
         {"not an object", "[1, 2, 3]", 0},
         {"wrong kinds", R"({"LevelIndex": 7, "Cash": "lots", "SaveAtTag": 42, "AllSkillStrData": {}})", 7},
         {"out of range", R"({"LevelIndex": 7, "Cash": 99999999999})", 7},
+        // Objects that yield none of the record's fields are as damaged as text that does not parse.
+        {"empty object", "{}", 0},
+        {"names of another case", R"({"cash": 51, "levelIndex": 7})", 0},
+        {"wrapped record", R"({"UserData": {"LevelIndex": 7, "Cash": 51}})", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,6 +197,45 @@ TEST_F(GameTest, DamagedRecordIsKeptAsideAndTheGameStartsFromWhatIsReadable) {
         EXPECT_EQ(game::UserDataFromJson(saved), Set().userData);
         world.reset();
     }
+}
+
+TEST_F(GameTest, MembersOfANewerVersionAreWrittenBackAsTheyWere) {
+    WriteFile(RecordPath(), R"({"Cash": 12, "Gems": 40, "Pets": [{"id": "cat", "level": 2}], "Quest": {"step": 3}})");
+    Start();
+    Set().userData.Add_Cash(1);  // a save of the record
+
+    auto saved = nlohmann::json::parse(ReadAll(RecordPath()));
+    EXPECT_EQ(saved["Cash"], 13);
+    EXPECT_EQ(saved["Gems"], 40);
+    EXPECT_EQ(saved["Pets"], nlohmann::json::parse(R"([{"id": "cat", "level": 2}])"));
+    EXPECT_EQ(saved["Quest"], nlohmann::json::parse(R"({"step": 3})"));
+    EXPECT_TRUE(BadCopies(RecordPath()).empty());
+}
+
+// Files larger than the limit cannot be written (as on a full disk): the copy
+// of the damaged record fails, though the repaired record would fit.
+TEST_F(GameTest, DamagedRecordWithoutAWholeCopyIsLeftAsItIs) {
+    const std::string stored =
+        R"({"LevelIndex": 7, "AllSkinStrData": ")" + std::string(20000, 'x') + R"("})";  // not a list
+    WriteFile(RecordPath(), stored);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 8192;
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    engine::LogCapture log;
+
+    Start();
+    Set().userData.Add_Cash(5);
+
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Set().userData.LevelIndex, 7);
+    EXPECT_EQ(ReadAll(RecordPath()), stored);
+    EXPECT_TRUE(BadCopies(RecordPath()).empty()) << "no partial copy is left";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("not saved this run"));
 }
 
 TEST_F(GameTest, CashArithmeticSaturatesAtTheInt32Limits) {
