@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -55,6 +56,26 @@ struct PlistFree {
     void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
+
+// libplist asserts, aborting the process, when a text it hands out holds a
+// NUL byte (plist_get_string_val and plist_get_key_val compare the stored
+// length with strlen). A binary list can hold such a text, so both are
+// checked here before the library is asked for them.
+bool StringHoldsNul(plist_t node) {
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    return text && std::memchr(text, '\0', length) != nullptr;
+}
+
+// There is no length accessor for a key; its XML form carries every byte.
+bool KeyHoldsNul(plist_t key) {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(key, &xml, &length);
+    const bool nul = xml && std::memchr(xml, '\0', length) != nullptr;
+    plist_to_xml_free(xml);
+    return nul;
+}
 
 PlayerPrefValue ValueOf(plist_t node) {
     switch (plist_get_node_type(node)) {
@@ -244,14 +265,18 @@ std::vector<PlayerPrefPair> VLMLoadPlistConfig::PairsFromPlistData(const std::st
     }
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(root.get(), &it);
-    for (;;) {
-        char* key = nullptr;
+    for (int entry = 1;; ++entry) {
         plist_t val = nullptr;
-        plist_dict_next_item(root.get(), it, &key, &val);
-        if (!val) {
-            free(key);
-            break;
+        plist_dict_next_item(root.get(), it, nullptr, &val);  // the key is read below, once checked
+        if (!val) break;
+        plist_t keyNode = plist_dict_item_get_key(val);
+        if (!keyNode || KeyHoldsNul(keyNode) || (plist_get_node_type(val) == PLIST_STRING && StringHoldsNul(val))) {
+            VLMDebugger::LogError(what + ": entry " + std::to_string(entry) +
+                                  " skipped: its key or text holds a NUL byte");
+            continue;
         }
+        char* key = nullptr;
+        plist_get_key_val(keyNode, &key);
         pairs.push_back({key ? key : "", ValueOf(val)});
         free(key);
     }
