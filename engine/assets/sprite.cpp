@@ -1,6 +1,7 @@
 #include "engine/assets/sprite.h"
 
 #include <cstring>
+#include <limits>
 
 #include "engine/core/json_read.h"
 
@@ -73,8 +74,9 @@ std::shared_ptr<Sprite> ParseSprite(std::span<const uint8_t> b, const std::strin
         if (!ctx.error.empty()) return Fail(error, name, "bad \"color\": " + ctx.error);
     }
     if (auto it = d.find("pixelsPerUnit"); it != d.end()) {
-        if (!it->is_number() || !(it->get<float>() > 0)) return Fail(error, name, "bad \"pixelsPerUnit\"");
-        sprite->pixelsPerUnit = it->get<float>();
+        const double ppu = it->is_number() ? it->get<double>() : 0;
+        if (!(ppu > 0 && ppu <= std::numeric_limits<float>::max())) return Fail(error, name, "bad \"pixelsPerUnit\"");
+        sprite->pixelsPerUnit = static_cast<float>(ppu);
     }
     return sprite;
 }

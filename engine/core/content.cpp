@@ -1,8 +1,8 @@
 #include "engine/core/content.h"
 
-#include <cstdint>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 #include "engine/core/json_read.h"
 #include "engine/core/log.h"
@@ -148,21 +148,23 @@ private:
         if (const Json* v = member("name", &Json::is_string, "a text")) obj.SetName(v->get<std::string>());
         if (const Json* v = member("tag", &Json::is_string, "a text")) obj.SetTag(v->get<std::string>());
         if (const Json* v = member("layer", &Json::is_number_integer, "a whole number")) {
-            if (v->is_number_unsigned() ? v->get<uint64_t>() > uint64_t(INT32_MAX)
-                                        : v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX)
+            try {
+                obj.SetLayer(JsonNumber<int>(*v));
+            } catch (const std::out_of_range&) {
                 Error("\"layer\" is out of range");
-            else
-                obj.SetLayer(v->get<int>());
+            }
         }
         if (const Json* v = member("active", &Json::is_boolean, "true or false")) obj.SetActive(v->get<bool>());
         auto vec3 = [&](const char* key) -> std::optional<Vec3> {
             const Json* v = member(key, &Json::is_array, "[x, y, z]");
             if (!v) return std::nullopt;
-            if (v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number()) {
-                Error(std::string("\"") + key + "\" must be [x, y, z]");
-                return std::nullopt;
+            try {
+                if (v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number())
+                    return Vec3{JsonNumber<float>((*v)[0]), JsonNumber<float>((*v)[1]), JsonNumber<float>((*v)[2])};
+            } catch (const std::out_of_range&) {
             }
-            return Vec3{(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+            Error(std::string("\"") + key + "\" must be [x, y, z] of floats");
+            return std::nullopt;
         };
         if (auto p = vec3("position")) obj.transform().SetLocalPosition(*p);
         if (auto r = vec3("rotation")) obj.transform().SetLocalRotation(Euler(*r));

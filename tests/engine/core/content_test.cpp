@@ -107,6 +107,12 @@ TEST_F(ContentTest, BadContentGivesReadableErrorsNeverACrash) {
         {"{ not json", "not valid JSON", false},
         {"{\"name\": 5, \"children\": [{\"name\": [\"B\"]}]}", "name", true},
         {"{\"name\": {\"first\": \"A\"}, \"tag\": 3, \"active\": \"yes\"}", "name", true},
+        // Numbers the field cannot hold are refused, not converted.
+        {"{\"name\": \"A\", \"components\": [{\"type\": \"Weapon\", \"power\": 1e300}]}", "Weapon.power", true},
+        {"{\"name\": \"A\", \"components\": [{\"type\": \"Weapon\", \"levels\": [1, 1e20]}]}", "Weapon.levels", true},
+        {"{\"name\": \"A\", \"components\": [{\"type\": \"Weapon\", \"element\": 99999999999}]}", "Weapon.element",
+         true},
+        {"{\"name\": \"A\", \"position\": [0, 1e39, 0], \"layer\": 4294967296}", "position", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
