@@ -104,16 +104,11 @@ void Boot(engine::World& world) {
             engine::LogError("scene 0: ", error);
             return;
         }
-        engine::Json scene = engine::Json::parse(*text, nullptr, false);
-        if (scene.is_discarded()) {
-            engine::LogError("scene 0: ", kScene0, " is not valid JSON");
-            return;
-        }
         GameSet& gs = GameSet::instance();
         gs.OpenAssetBundle();
         engine::AssetLoader loader;
         if (auto bundle = gs.assetBundle) loader = bundle->Loader();
-        for (const auto& e : engine::BuildScene(w, scene, loader, kScene0)) engine::LogError("scene 0: ", e);
+        for (const auto& e : engine::BuildSceneFromText(w, *text, loader, kScene0)) engine::LogError("scene 0: ", e);
     });
 }
 

@@ -2,13 +2,11 @@
 
 #include <openssl/evp.h>
 
-#include <chrono>
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 
 #include "engine/assets/bundle.h"
 #include "engine/assets/resources.h"
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/i18n/localization.h"
@@ -26,34 +24,6 @@ namespace {
 std::unique_ptr<GameSet>& Slot() {
     static std::unique_ptr<GameSet> s;
     return s;
-}
-
-// Keeps a copy of a record that loaded only in part, so saving the repaired
-// record loses nothing of the original.
-void KeepCopyAside(const std::string& path) {
-    namespace fs = std::filesystem;
-    // Named like the store's own aside copies: "<file>.bad-<UTC time>".
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t secs = std::chrono::system_clock::to_time_t(now);
-    const int ms =
-        static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000);
-    std::tm tm{};
-    gmtime_r(&secs, &tm);
-    char stamp[48];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &tm);
-    const std::string base = path + ".bad-" + stamp + "." +
-                             (ms < 10    ? "00"
-                              : ms < 100 ? "0"
-                                         : "") +
-                             std::to_string(ms) + "Z";
-    std::string target = base;
-    std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
-    fs::copy_file(path, target, ec);
-    if (ec)
-        engine::LogError("game: could not keep a copy of '", path, "': ", ec.message());
-    else
-        engine::LogWarning("game: the damaged record was kept as '", target, "'");
 }
 
 }  // namespace
@@ -96,10 +66,10 @@ bool GameSet::LoadMatter() {
         matter = std::make_shared<Matter>();
         return false;
     }
-    auto j = nlohmann::json::parse(*text, nullptr, false);
+    auto j = engine::ParseJson(*text, &error);
     matter = j.is_discarded() ? nullptr : Matter::FromJson(j, &error);
     if (!matter) {
-        engine::LogError("game: catalogue '", path, "' unreadable: ", j.is_discarded() ? "not JSON" : error);
+        engine::LogError("game: catalogue '", path, "' unreadable: ", error);
         matter = std::make_shared<Matter>();
         return false;
     }
@@ -123,11 +93,23 @@ void GameSet::LoadUserData() {
         std::string list;
         for (const auto& p : problems) list += (list.empty() ? "" : "; ") + p;
         engine::LogWarning("game: player record partly unreadable, defaults used for: ", list);
-        KeepCopyAside(engine::SaveStore::PathOf(key));
+        // Saving the repaired record must lose nothing of the original: keep
+        // a whole copy first, or keep the original itself by not saving.
+        const std::string path = engine::SaveStore::PathOf(key);
+        std::string copyError;
+        const std::string copy = engine::KeepCopyAside(path, &copyError);
+        if (copy.empty()) {
+            recordWritable_ = false;
+            engine::LogError("game: no copy of the damaged player record '", path, "' could be kept (", copyError,
+                             "); it is left as it is and progress is not saved this run");
+        } else {
+            engine::LogWarning("game: the damaged record was kept as '", copy, "'");
+        }
     }
 }
 
 bool GameSet::SaveUserData() {
+    if (!recordWritable_) return false;
     if (engine::SaveStore::Save(GameSettings::Get().recordKey, ToJson(userData))) return true;
     engine::LogError("game: the player record could not be saved");
     return false;

@@ -73,7 +73,8 @@ public:
     // firstLoad. Every call drops a pending advert action of the last scene.
     void SetGameConfig();
     // Stores the record whole under the record key (atomically). True when written; false with a log line,
-    // the record kept in memory and the old file intact.
+    // the record kept in memory and the old file intact. Writes nothing (false) for the rest of the run when
+    // the stored record was damaged and no copy of it could be kept (that error is logged once, at loading).
     bool SaveUserData();
     // A rewarded advert; `call` runs once, if this request's advert pays out
     // before another request or a scene load replaces it.
@@ -99,6 +100,7 @@ private:
     GameSet() = default;
     void LoadUserData();
     bool bundleTried_ = false;
+    bool recordWritable_ = true;
 };
 
 template <class T>

@@ -18,6 +18,7 @@
 
 #include <vector>
 
+#include "engine/core/json_read.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/tween/tween.h"
@@ -82,7 +83,7 @@ struct FieldCodec<game::LevelData> {
         if (auto it = v.find("Pos"); it != v.end()) FieldCodec<Ref<Transform>>::Read(f.Pos, *it, ctx);
         if (auto it = v.find("EnemyNm"); it != v.end()) {
             if (it->is_number_integer())
-                f.EnemyNm = it->get<int32_t>();
+                f.EnemyNm = engine::JsonNumber<int32_t>(*it);
             else
                 ctx.Error("wave EnemyNm expects an integer");
         }

@@ -1,5 +1,6 @@
 #include "game/matter.h"
 
+#include "engine/core/json_read.h"
 #include "game/screens.h"
 
 namespace game {
@@ -7,7 +8,7 @@ namespace game {
 namespace {
 
 AllAttackEvent Element(const nlohmann::json& v) {
-    int n = v.get<int>();
+    int n = engine::JsonNumber<int>(v);
     if (n < 0 || n >= kElementCount) throw std::out_of_range("element " + std::to_string(n) + " out of range");
     return static_cast<AllAttackEvent>(n);
 }
@@ -49,10 +50,10 @@ std::shared_ptr<Matter> Matter::FromJson(const nlohmann::json& j, std::string* e
         Text(j, "SkillUiUrl", m->SkillUiUrl);
         for (const auto& e : j.value("skinLevels", nlohmann::json::array()))
             m->skinLevels.push_back({Element(e.at("attag")), e.at("ID").get<std::string>(),
-                                     e.at("Level").get<int32_t>(), e.value("spriteUrl", std::string())});
+                                     engine::JsonNumber<int32_t>(e.at("Level")), e.value("spriteUrl", std::string())});
         for (const auto& e : j.value("skillLevels", nlohmann::json::array()))
-            m->skillLevels.push_back(
-                {Element(e.at("attackEvent")), e.at("ID").get<std::string>(), e.at("Level").get<int32_t>()});
+            m->skillLevels.push_back({Element(e.at("attackEvent")), e.at("ID").get<std::string>(),
+                                      engine::JsonNumber<int32_t>(e.at("Level"))});
         for (const auto& e : j.value("atEffDatas", nlohmann::json::array()))
             m->atEffDatas.push_back(
                 {Element(e.at("tag")), e.value("EffUrl", std::string()), e.value("audioClipUrl", std::string())});

@@ -53,10 +53,19 @@ nlohmann::ordered_json ToJson(const UserData& d) {
     auto skills = nlohmann::ordered_json::array();
     for (const auto& s : d.AllSkillStrData) skills.push_back({{"SkillID", s.SkillID}, {"Unlocked", s.Unlocked}});
     j["AllSkillStrData"] = std::move(skills);
+    if (d.UnknownFields.is_object())
+        for (const auto& [name, value] : d.UnknownFields.items())
+            if (!j.contains(name)) j[name] = value;
     return j;
 }
 
 namespace {
+
+// A top-level member the record's fields are read from: one that ToJson writes.
+bool IsRecordMember(const std::string& name) {
+    static const nlohmann::ordered_json known = ToJson(UserData());
+    return known.contains(name);
+}
 
 // Reads one member of `obj` into `out` when present and of the right kind.
 class FieldReader {
@@ -131,6 +140,15 @@ UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* pro
     if (!j.is_object()) {
         if (problems) problems->push_back("record: not a JSON object");
         return d;
+    }
+    for (const auto& [name, value] : j.items())
+        if (!IsRecordMember(name)) d.UnknownFields[name] = value;
+    if (d.UnknownFields.size() == j.size()) {
+        // Nothing of it is a record of ours ({}, another program's file, a
+        // record wrapped in another object): damaged, even though it parses.
+        // The caller keeps the file aside; the fresh record carries none of it.
+        if (problems) problems->push_back("record: none of the record's fields");
+        return UserData();
     }
     FieldReader r(j, "", problems);
     if (const auto* s = r.Find("Settings")) {

@@ -4,7 +4,9 @@
 // SkillStrData) as one JSON object under GameSet's record key of
 // engine::SaveStore. Reading is lenient field by field: a missing field takes
 // its default, a field of the wrong kind too (and is reported), so an older
-// or partly damaged record still loads what it can.
+// or partly damaged record still loads what it can. A record with none of
+// its fields is reported as damaged. Members this version does not know
+// (a newer version's) are kept and written back as they were.
 #pragma once
 
 #include <string>
@@ -54,6 +56,8 @@ public:
     AllAttackEvent SaveAtTag = AllAttackEvent::FlameAt;
     std::vector<SkinStrData> AllSkinStrData;
     std::vector<SkillStrData> AllSkillStrData;
+    // Top-level members of the stored record that no field above reads.
+    nlohmann::json UnknownFields = nlohmann::json::object();
 
     // Cash += value (negative allowed), then the record is saved. The sum is
     // taken in 64 bits and saturates at the int32 limits.
@@ -65,12 +69,13 @@ public:
     bool operator==(const UserData&) const = default;
 };
 
-// The stored form, members in field order.
+// The stored form, members in field order, then the unknown members.
 nlohmann::ordered_json ToJson(const UserData& data);
 // Reads a stored record; every field missing or unreadable keeps its default.
-// Unreadable ones (wrong kind, out of range) are named in `problems`. A value that is not an object
-// gives the default record and one problem. Ranges: LevelIndex >= 0; HandIndex addresses one of
-// `skinCount` skins (>= 0 when skinCount is -1, the catalogue unknown).
+// Unreadable ones (wrong kind, out of range) are named in `problems`. A value that is not an object,
+// or an object with none of the record's members, gives the default record and one problem. Ranges:
+// LevelIndex >= 0; HandIndex addresses one of `skinCount` skins (>= 0 when skinCount is -1, the
+// catalogue unknown).
 UserData UserDataFromJson(const nlohmann::json& j, std::vector<std::string>* problems = nullptr, int skinCount = -1);
 
 // a + b in 64 bits, clamped to the int32 range.

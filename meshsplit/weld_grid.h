@@ -79,7 +79,7 @@ std::vector<int32_t> GreedyCluster(const engine::Vec3* pos, size_t n, double rad
     // occupancy bits the low ones.
     int shift = 64;
     for (size_t c = cap; c > 1; c >>= 1) --shift;
-    auto hash = [shift](int32_t x, int32_t y, int32_t z) {
+    auto hash = [](int32_t x, int32_t y, int32_t z) {
         uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(x)) & 0x1fffff) |
                      (static_cast<uint64_t>(static_cast<uint32_t>(y)) & 0x1fffff) << 21 |
                      (static_cast<uint64_t>(static_cast<uint32_t>(z)) & 0x1fffff) << 42;

@@ -71,19 +71,13 @@ void MMOAPIRequestUnit::OnHttpDone(const engine::net::HttpResponse& response) {
     std::function<void()> report;
     try {
         const std::string plain = MMOEncrypt::AESDecrypt(response.body);
-        const nlohmann::json envelope = nlohmann::json::parse(plain);
-        if (!envelope.is_object()) throw MMOJsonError("answer is not a JSON object");
-        auto status = envelope.find("status");
-        if (status == envelope.end() || !status->is_number_integer())
-            throw MMOJsonError("answer has no integer status");
-        const int64_t code = status->get<int64_t>();
-        if (code != 1) {
-            report = [cb = mErrorCallback, c = static_cast<int>(code)] {
+        const MMOAnswerEnvelope envelope = ReadAnswerEnvelope(plain);
+        if (envelope.status != 1) {
+            report = [cb = mErrorCallback, c = static_cast<int>(envelope.status)] {
                 if (cb) cb(c);
             };
         } else {
-            auto data = envelope.find("data");
-            report = mReader(data == envelope.end() ? nlohmann::json() : *data);
+            report = mReader(envelope.data);
         }
     } catch (const nlohmann::json::exception&) {
         // Not the library's message: it quotes the deciphered text.

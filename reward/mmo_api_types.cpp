@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/core/json_read.h"
 #include "reward/mmo_const_config.h"
 #include "reward/mmo_identity.h"
 
@@ -104,6 +105,20 @@ void from_json(const json& j, MMORespondInviteProgress& r) {
 void from_json(const json& j, MMORespondQueryRank& r) {
     RequireObject(j, "rank answer");
     Read(j, "rank", r.rank);
+}
+
+MMOAnswerEnvelope ReadAnswerEnvelope(const std::string& plain) {
+    std::string why;
+    json envelope = engine::ParseJson(plain, &why);
+    // The parser's own message would quote the deciphered text.
+    if (envelope.is_discarded()) throw MMOJsonError("answer is " + why);
+    if (!envelope.is_object()) throw MMOJsonError("answer is not a JSON object");
+    auto status = envelope.find("status");
+    if (status == envelope.end() || !status->is_number_integer()) throw MMOJsonError("answer has no integer status");
+    MMOAnswerEnvelope out;
+    out.status = status->get<int64_t>();
+    if (auto data = envelope.find("data"); data != envelope.end()) out.data = std::move(*data);
+    return out;
 }
 
 template <>

@@ -168,6 +168,16 @@ void from_json(const nlohmann::json& j, MMORespondInvitedUser& r);
 void from_json(const nlohmann::json& j, MMORespondInviteProgress& r);
 void from_json(const nlohmann::json& j, MMORespondQueryRank& r);
 
+// A deciphered answer's envelope: its status and, moved out of the parsed
+// text, its `data` (null when absent). Throws MMOJsonError when the text is
+// not JSON, nests deeper than engine::kMaxJsonDepth, is not an object or has
+// no integer status.
+struct MMOAnswerEnvelope {
+    int64_t status = 0;
+    nlohmann::json data;
+};
+MMOAnswerEnvelope ReadAnswerEnvelope(const std::string& plain);
+
 template <class U>
 U ReadRespondData(const nlohmann::json& data) {
     U out{};

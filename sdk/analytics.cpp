@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "sdk/debugger.h"
 
@@ -38,7 +39,7 @@ std::vector<std::pair<std::string, engine::java::Value>> Analytics::ToJavaHashMa
 }
 
 std::optional<nlohmann::json> Analytics::jsonObjectFromJava(const std::string& text) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    nlohmann::json j = engine::ParseJson(text);
     if (j.is_discarded() || !j.is_object()) return std::nullopt;
     return j;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <condition_variable>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -52,7 +53,7 @@ bool FileExists(const std::string& path) {
     return std::filesystem::is_regular_file(path, ec);
 }
 
-PlayerPrefDict DictOf(plist_t dict, int depth);
+PlayerPrefDict DictOf(plist_t dict, int depth, const std::string& what);
 
 struct PlistFree {
     void operator()(void* p) const { plist_free(static_cast<plist_t>(p)); }
@@ -65,7 +66,27 @@ constexpr int64_t kPlistEpochUnixSeconds = 978307200;
 // file cannot exhaust the stack.
 constexpr int kMaxPlistDepth = 64;
 
-PlayerPrefValue ValueOf(plist_t node, int depth = 0) {
+// libplist asserts, aborting the process, when a text it hands out holds a
+// NUL byte (plist_get_string_val and plist_get_key_val compare the stored
+// length with strlen). A binary list can hold such a text, so both are
+// checked here before the library is asked for them.
+bool StringHoldsNul(plist_t node) {
+    uint64_t length = 0;
+    const char* text = plist_get_string_ptr(node, &length);
+    return text && std::memchr(text, '\0', length) != nullptr;
+}
+
+// There is no length accessor for a key; its XML form carries every byte.
+bool KeyHoldsNul(plist_t key) {
+    char* xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(key, &xml, &length);
+    const bool nul = xml && std::memchr(xml, '\0', length) != nullptr;
+    plist_to_xml_free(xml);
+    return nul;
+}
+
+PlayerPrefValue ValueOf(plist_t node, const std::string& what, int depth = 0) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             uint8_t b = 0;
@@ -83,6 +104,10 @@ PlayerPrefValue ValueOf(plist_t node, int depth = 0) {
             return static_cast<float>(d);
         }
         case PLIST_STRING: {
+            if (StringHoldsNul(node)) {
+                VLMDebugger::LogError(what + ": a nested text skipped: it holds a NUL byte");
+                return {};
+            }
             char* s = nullptr;
             plist_get_string_val(node, &s);
             std::string out = s ? s : "";
@@ -109,31 +134,37 @@ PlayerPrefValue ValueOf(plist_t node, int depth = 0) {
             PlayerPrefList list;
             const uint32_t n = plist_array_get_size(node);
             list.reserve(n);
-            for (uint32_t i = 0; i < n; ++i) list.push_back(ValueOf(plist_array_get_item(node, i), depth + 1));
+            for (uint32_t i = 0; i < n; ++i) list.push_back(ValueOf(plist_array_get_item(node, i), what, depth + 1));
             return list;
         }
         case PLIST_DICT: {
             if (depth >= kMaxPlistDepth) return {};
-            return DictOf(node, depth + 1);
+            return DictOf(node, depth + 1, what);
         }
         default:
             return {};  // keys, uids and unknown nodes carry no value of their own
     }
 }
 
-PlayerPrefDict DictOf(plist_t dict, int depth) {
+// The entries of a dictionary, in order. An entry whose key or text holds a
+// NUL byte is skipped with an error line (libplist would assert on it).
+PlayerPrefDict DictOf(plist_t dict, int depth, const std::string& what) {
     PlayerPrefDict out;
     plist_dict_iter it = nullptr;
     plist_dict_new_iter(dict, &it);
-    for (;;) {
-        char* key = nullptr;
+    for (int entry = 1;; ++entry) {
         plist_t val = nullptr;
-        plist_dict_next_item(dict, it, &key, &val);
-        if (!val) {
-            free(key);
-            break;
+        plist_dict_next_item(dict, it, nullptr, &val);  // the key is read below, once checked
+        if (!val) break;
+        plist_t keyNode = plist_dict_item_get_key(val);
+        if (!keyNode || KeyHoldsNul(keyNode) || (plist_get_node_type(val) == PLIST_STRING && StringHoldsNul(val))) {
+            VLMDebugger::LogError(what + ": entry " + std::to_string(entry) +
+                                  " skipped: its key or text holds a NUL byte");
+            continue;
         }
-        out.push_back({key ? key : "", ValueOf(val, depth)});
+        char* key = nullptr;
+        plist_get_key_val(keyNode, &key);
+        out.push_back({key ? key : "", ValueOf(val, what, depth)});
         free(key);
     }
     free(it);
@@ -352,7 +383,7 @@ std::vector<PlayerPrefPair> VLMLoadPlistConfig::PairsFromPlistData(const std::st
         VLMDebugger::LogError(what + ": not a property list with a dictionary at its root");
         return pairs;
     }
-    pairs = DictOf(root.get(), 1);
+    pairs = DictOf(root.get(), 1, what);
     return pairs;
 }
 

@@ -11,6 +11,7 @@ PACKAGES=(
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb
+  clang libclang-rt-14-dev
 )
 # Optional, not installed here: libcgal-dev, the peer the mesh split benchmark
 # (bench/meshsplit/split) measures against when it is present.

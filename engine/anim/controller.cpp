@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/anim/animator.h"
+#include "engine/core/json_read.h"
 
 namespace engine {
 
@@ -23,7 +24,7 @@ float Number(const Json& o, const char* key, float def, const std::string& where
     if (!o.contains(key)) return def;
     const Json& v = o[key];
     if (!v.is_number()) Bad(where, std::string("\"") + key + "\" must be a number");
-    const float f = v.get<float>();
+    const float f = JsonNumber<float>(v);
     if (!std::isfinite(f)) Bad(where, std::string("\"") + key + "\" must be finite");
     return f;
 }
@@ -42,7 +43,7 @@ Vec3 Vector(const Json& o, const char* key, const std::string& where) {
     const Json& v = o[key];
     if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
         Bad(where, std::string("\"") + key + "\" must be [x, y, z]");
-    Vec3 r{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    Vec3 r{JsonNumber<float>(v[0]), JsonNumber<float>(v[1]), JsonNumber<float>(v[2])};
     if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.z)) Bad(where, "non-finite vector");
     return r;
 }
@@ -238,9 +239,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& des
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromText(const std::string& jsonText, std::string* error) {
-    Json j = Json::parse(jsonText, nullptr, false);
+    std::string why;
+    Json j = ParseJson(jsonText, &why);
     if (j.is_discarded()) {
-        if (error) *error = "animator controller: not valid JSON";
+        if (error) *error = "animator controller: " + why;
         return nullptr;
     }
     return FromJson(j, error);

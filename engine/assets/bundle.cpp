@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ bool StartsWithJsonObject(std::span<const uint8_t> b) {
 // else that is a JSON object is treated as a template.
 bool IsSpriteDescriptor(const std::vector<uint8_t>& b) {
     if (!StartsWithJsonObject(b)) return false;
-    Json j = Json::parse(b.begin(), b.end(), nullptr, false);
+    Json j = ParseJson(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
     return j.is_object() && j.contains("sprite");
 }
 
@@ -92,8 +93,15 @@ std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::span<const uint8_t
     if (static_cast<uint64_t>(count) > limits.maxEntries)
         return fail(std::to_string(count) + " entries, more than the limit of " + std::to_string(limits.maxEntries));
 
-    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
-    bundle->source_ = source;
+    // Every name and declared size is checked before anything is inflated:
+    // a small archive may declare gigabytes.
+    struct Planned {
+        zip_uint64_t index;
+        std::string name;
+        zip_uint64_t size;
+    };
+    std::vector<Planned> plan;
+    std::set<std::string> seen;
     uint64_t total = 0;
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* rawName = zip_get_name(zip.get(), static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
@@ -116,13 +124,19 @@ std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::span<const uint8_t
         total += st.size;
         if (total > limits.maxTotalBytes)
             return fail("contents exceed the limit of " + std::to_string(limits.maxTotalBytes) + " bytes");
-        if (bundle->entries_.count(name)) return fail("entry '" + name + "' appears twice");
+        if (!seen.insert(name).second) return fail("entry '" + name + "' appears twice");
+        plan.push_back({static_cast<zip_uint64_t>(i), std::move(name), st.size});
+    }
 
-        zip_file_t* f = zip_fopen_index(zip.get(), static_cast<zip_uint64_t>(i), 0);
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
+    bundle->source_ = source;
+    for (auto& entry : plan) {
+        const std::string& name = entry.name;
+        zip_file_t* f = zip_fopen_index(zip.get(), entry.index, 0);
         if (!f) return fail("entry '" + name + "': " + zip_strerror(zip.get()));
         // Read one byte past the declared size: a stream longer than its
         // header says is as damaged as a short one. libzip checks the CRC at the end.
-        std::vector<uint8_t> data(static_cast<size_t>(st.size) + 1);
+        std::vector<uint8_t> data(static_cast<size_t>(entry.size) + 1);
         zip_uint64_t got = 0;
         bool readError = false;
         while (got < data.size()) {
@@ -137,11 +151,11 @@ std::shared_ptr<AssetBundle> AssetBundle::OpenFromMemory(std::span<const uint8_t
         std::string fileError = readError ? zip_error_strerror(zip_file_get_error(f)) : "";
         zip_fclose(f);
         if (readError) return fail("entry '" + name + "' is damaged (" + fileError + ")");
-        if (got != st.size)
+        if (got != entry.size)
             return fail("entry '" + name + "' holds " + std::to_string(got) + " bytes, its header says " +
-                        std::to_string(st.size));
-        data.resize(static_cast<size_t>(st.size));
-        bundle->entries_.emplace(std::move(name), std::move(data));
+                        std::to_string(entry.size));
+        data.resize(static_cast<size_t>(entry.size));
+        bundle->entries_.emplace(std::move(entry.name), std::move(data));
     }
     return bundle;
 }

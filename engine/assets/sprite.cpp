@@ -3,8 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
+
+#include "engine/core/json_read.h"
 
 namespace engine {
 
@@ -166,7 +169,7 @@ std::shared_ptr<Sprite> ParseSprite(std::span<const uint8_t> b, const std::strin
     if (const size_t at = SvgTagStart(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
         at != std::string_view::npos)
         return ParseSvg(b, at, sprite, error);
-    Json j = Json::parse(b.begin(), b.end(), nullptr, false);
+    Json j = ParseJson(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
     if (!j.is_object() || !j.contains("sprite") || !j["sprite"].is_object())
         return Fail(error, name, "neither a PNG, an SVG nor a sprite descriptor");
     const Json& d = j["sprite"];
@@ -190,8 +193,9 @@ std::shared_ptr<Sprite> ParseSprite(std::span<const uint8_t> b, const std::strin
         if (!ctx.error.empty()) return Fail(error, name, "bad \"color\": " + ctx.error);
     }
     if (auto it = d.find("pixelsPerUnit"); it != d.end()) {
-        if (!it->is_number() || !(it->get<float>() > 0)) return Fail(error, name, "bad \"pixelsPerUnit\"");
-        sprite->pixelsPerUnit = it->get<float>();
+        const double ppu = it->is_number() ? it->get<double>() : 0;
+        if (!(ppu > 0 && ppu <= std::numeric_limits<float>::max())) return Fail(error, name, "bad \"pixelsPerUnit\"");
+        sprite->pixelsPerUnit = static_cast<float>(ppu);
     }
     return sprite;
 }

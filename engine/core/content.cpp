@@ -1,7 +1,10 @@
 #include "engine/core/content.h"
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -14,6 +17,25 @@ struct ContentBuilderAccess {
 };
 
 namespace {
+
+// Levels of the tree under `root`, the root included; without recursion.
+int TreeHeight(const GameObject& root) {
+    int height = 0;
+    std::vector<std::pair<const Transform*, int>> stack{{&root.transform(), 1}};
+    while (!stack.empty()) {
+        auto [t, level] = stack.back();
+        stack.pop_back();
+        height = std::max(height, level);
+        for (const Transform* c : t->children()) stack.push_back({c, level + 1});
+    }
+    return height;
+}
+
+int LevelOf(const GameObject* obj) {
+    int level = 0;
+    for (const Transform* t = obj ? &obj->transform() : nullptr; t; t = t->parent()) ++level;
+    return level;
+}
 
 class Builder : public FieldContext {
 public:
@@ -49,7 +71,15 @@ public:
             Error("a node must be a JSON object");
             return nullptr;
         }
-        std::string name = node.value("name", std::string("GameObject"));
+        // A wrong kind of name is reported by ApplyCommon; the path uses the default.
+        auto nameIt = node.find("name");
+        std::string name =
+            nameIt != node.end() && nameIt->is_string() ? nameIt->get<std::string>() : std::string("GameObject");
+        if (LevelOf(parent) + 1 > kMaxContentDepth) {
+            Error("'" + name + "' nests deeper than " + std::to_string(kMaxContentDepth) +
+                  " levels; left out with its children");
+            return nullptr;
+        }
         std::string savedWhere = where_;
         where_ = where_.empty() ? name : where_ + "/" + name;
 
@@ -106,26 +136,39 @@ public:
     std::vector<std::string>& errors() { return errors_; }
 
 private:
+    // Each key of a wrong kind is reported by name and leaves its default.
     void ApplyCommon(GameObject& obj, const Json& node) {
-        try {
-            if (node.contains("name")) obj.SetName(node["name"].get<std::string>());
-            if (node.contains("tag")) obj.SetTag(node["tag"].get<std::string>());
-            if (node.contains("layer")) obj.SetLayer(node["layer"].get<int>());
-            if (node.contains("active")) obj.SetActive(node["active"].get<bool>());
-            auto vec3 = [&](const char* key, Vec3 def) {
-                const Json& v = node[key];
-                if (!v.is_array() || v.size() != 3) {
-                    Error(std::string("\"") + key + "\" must be [x, y, z]");
-                    return def;
-                }
-                return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-            };
-            if (node.contains("position")) obj.transform().SetLocalPosition(vec3("position", {0, 0, 0}));
-            if (node.contains("rotation")) obj.transform().SetLocalRotation(Euler(vec3("rotation", {0, 0, 0})));
-            if (node.contains("scale")) obj.transform().SetLocalScale(vec3("scale", {1, 1, 1}));
-        } catch (const std::exception& e) {
-            Error(std::string("bad object key: ") + e.what());
+        auto member = [&](const char* key, bool (Json::*isKind)() const, const char* kind) -> const Json* {
+            auto it = node.find(key);
+            if (it == node.end()) return nullptr;
+            if (((*it).*isKind)()) return &*it;
+            Error(std::string("\"") + key + "\" must be " + kind);
+            return nullptr;
+        };
+        if (const Json* v = member("name", &Json::is_string, "a text")) obj.SetName(v->get<std::string>());
+        if (const Json* v = member("tag", &Json::is_string, "a text")) obj.SetTag(v->get<std::string>());
+        if (const Json* v = member("layer", &Json::is_number_integer, "a whole number")) {
+            try {
+                obj.SetLayer(JsonNumber<int>(*v));
+            } catch (const std::out_of_range&) {
+                Error("\"layer\" is out of range");
+            }
         }
+        if (const Json* v = member("active", &Json::is_boolean, "true or false")) obj.SetActive(v->get<bool>());
+        auto vec3 = [&](const char* key) -> std::optional<Vec3> {
+            const Json* v = member(key, &Json::is_array, "[x, y, z]");
+            if (!v) return std::nullopt;
+            try {
+                if (v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number())
+                    return Vec3{JsonNumber<float>((*v)[0]), JsonNumber<float>((*v)[1]), JsonNumber<float>((*v)[2])};
+            } catch (const std::out_of_range&) {
+            }
+            Error(std::string("\"") + key + "\" must be [x, y, z] of floats");
+            return std::nullopt;
+        };
+        if (auto p = vec3("position")) obj.transform().SetLocalPosition(*p);
+        if (auto r = vec3("rotation")) obj.transform().SetLocalRotation(Euler(*r));
+        if (auto sc = vec3("scale")) obj.transform().SetLocalScale(*sc);
     }
 
     void Component(GameObject& obj, const Json& cj) {
@@ -172,6 +215,11 @@ private:
         auto proto = std::static_pointer_cast<GameObject>(LoadAsset(path, std::type_index(typeid(GameObject))));
         if (!proto) {
             Error("template '" + path + "' not found");
+            return nullptr;
+        }
+        if (LevelOf(parent) + TreeHeight(*proto) > kMaxContentDepth) {
+            Error("template '" + path + "' here would nest deeper than " + std::to_string(kMaxContentDepth) +
+                  " levels; left out");
             return nullptr;
         }
         if (world_) {
@@ -251,13 +299,22 @@ ContentResult BuildTemplate(const Json& node, const AssetLoader& assets, const s
 }
 
 ContentResult BuildTemplateFromText(const std::string& jsonText, const AssetLoader& assets, const std::string& source) {
-    Json j = Json::parse(jsonText, nullptr, false);
+    std::string error;
+    Json j = ParseJson(jsonText, &error);
     if (j.is_discarded()) {
         ContentResult r;
-        r.errors.push_back(source + ": not valid JSON");
+        r.errors.push_back(source + ": " + error);
         return r;
     }
     return BuildTemplate(j, assets, source);
+}
+
+std::vector<std::string> BuildSceneFromText(World& world, const std::string& jsonText, const AssetLoader& assets,
+                                            const std::string& source) {
+    std::string error;
+    Json j = ParseJson(jsonText, &error);
+    if (j.is_discarded()) return {source + ": " + error};
+    return BuildScene(world, j, assets, source);
 }
 
 std::vector<std::string> BuildScene(World& world, const Json& scene, const AssetLoader& assets,

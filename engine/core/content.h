@@ -16,7 +16,9 @@
 //
 // Everything read from content is checked: an unknown type, a missing field
 // value of the wrong kind, a bad path give a readable error naming the file
-// and node, never a crash.
+// and node, never a crash. Objects nest at most kMaxContentDepth deep, nested
+// templates included; a deeper child is left out with an error, so nothing
+// that walks the tree can be driven deep by a file.
 #pragma once
 
 #include <functional>
@@ -34,6 +36,9 @@ namespace engine {
 // when `path` names no asset of that type.
 using AssetLoader = std::function<std::shared_ptr<void>(const std::string& path, std::type_index type)>;
 
+// Levels of objects in one tree (a root alone is 1); content needs a handful.
+inline constexpr int kMaxContentDepth = 64;
+
 struct ContentResult {
     std::shared_ptr<GameObject> root;  // null on failure
     std::vector<std::string> errors;   // also set (as warnings) for partial success
@@ -50,6 +55,9 @@ ContentResult BuildTemplateFromText(const std::string& jsonText, const AssetLoad
 // after every object exists). Returns the errors; objects that failed are skipped.
 std::vector<std::string> BuildScene(World& world, const Json& scene, const AssetLoader& assets,
                                     const std::string& source = "scene");
+// The same from the file's text (parsed with the JSON nesting limit).
+std::vector<std::string> BuildSceneFromText(World& world, const std::string& jsonText, const AssetLoader& assets,
+                                            const std::string& source = "scene");
 
 // Sets one field of a component by name from JSON (used by tests and tools).
 bool SetField(Component& c, const std::string& field, const Json& value, std::string* error = nullptr);

@@ -45,27 +45,48 @@ const std::string& Transform::TypeName() const {
     return kName;
 }
 
+// Both walks keep their own stack: how deep a tree goes is up to content.
 void Transform::MarkDirty() {
     worldDirty_ = true;
     ++version_;
     if (watched_) ++watchedChanges_;
-    for (Transform* c : children_) c->MarkDirty();
+    if (children_.empty()) return;
+    // An explicit stack: content can nest deep enough to overflow the call stack.
+    std::vector<Transform*> pending(children_.begin(), children_.end());
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        t->worldDirty_ = true;
+        ++t->version_;
+        if (t->watched_) ++t->watchedChanges_;
+        pending.insert(pending.end(), t->children_.begin(), t->children_.end());
+    }
 }
 
 void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
+    if (parent_ && parent_->worldDirty_) {
+        // A dirty parent's own parents may be dirty too: settle the chain top-down.
+        std::vector<const Transform*> chain;
+        for (const Transform* t = parent_; t && t->worldDirty_; t = t->parent_) chain.push_back(t);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ComputeWorld();
+    }
+    ComputeWorld();
+}
+
+void Transform::ComputeWorld() const {
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     if (parent_) {
-        world_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+        // The parent is settled here (UpdateWorld works top-down).
+        world_ = parent_->world_ * local;
+        worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     } else {
         world_ = local;
         worldRotation_ = localRotation_;
     }
     worldDirty_ = false;
 }
-
 
 void Transform::SetLocalPosition(const Vec3& p) {
     localPosition_ = p;

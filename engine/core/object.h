@@ -218,6 +218,7 @@ private:
     friend class World;
     void MarkDirty();
     void UpdateWorld() const;
+    void ComputeWorld() const;  // this one's world pose from a settled parent
 
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};

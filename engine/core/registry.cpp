@@ -1,4 +1,5 @@
 #include "engine/core/registry.h"
+#include "engine/core/json_read.h"
 
 #include <cstdlib>
 
@@ -62,7 +63,8 @@ void FieldCodec<Color>::Read(Color& f, const Json& v, FieldContext& ctx) {
         return;
     }
     if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
-        f = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1.0f};
+        f = {JsonNumber<float>(v[0]), JsonNumber<float>(v[1]), JsonNumber<float>(v[2]),
+             v.size() == 4 ? JsonNumber<float>(v[3]) : 1.0f};
         return;
     }
     ctx.Error("colour expects [r, g, b(, a)] or a hex text");

@@ -32,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_read.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -66,7 +67,12 @@ struct RemapTable {
 // How a field of type F is read from JSON and remapped in a copy.
 template <class F, class Enable = void>
 struct FieldCodec {
-    static void Read(F& field, const Json& value, FieldContext&) { field = value.get<F>(); }
+    static void Read(F& field, const Json& value, FieldContext&) {
+        if constexpr (std::is_arithmetic_v<F> && !std::is_same_v<F, bool>)
+            field = JsonNumber<F>(value);  // range-checked
+        else
+            field = value.get<F>();
+    }
     static void Remap(F&, const RemapTable&) {}
 };
 
@@ -126,7 +132,11 @@ public:
         using Arg = std::remove_cvref_t<A>;
         info_.methods[name] = [fn](Component& c, const Json& v) {
             Arg a{};
-            if (!v.is_null()) a = v.get<Arg>();
+            if constexpr (std::is_arithmetic_v<Arg> && !std::is_same_v<Arg, bool>) {
+                if (!v.is_null()) a = JsonNumber<Arg>(v);
+            } else {
+                if (!v.is_null()) a = v.get<Arg>();
+            }
             (static_cast<T&>(c).*fn)(a);
         };
         return *this;
@@ -165,7 +175,7 @@ template <class F>
 struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
     static void Read(F& field, const Json& v, FieldContext& ctx) {
         if (v.is_number_integer())
-            field = static_cast<F>(v.get<int>());
+            field = static_cast<F>(JsonNumber<int>(v));
         else
             ctx.Error("enum field expects a number");
     }
@@ -174,27 +184,30 @@ struct FieldCodec<F, std::enable_if_t<std::is_enum_v<F>>> {
 
 template <>
 struct FieldCodec<Vec2> {
-    static void Read(Vec2& f, const Json& v, FieldContext&) { f = {v.at(0).get<float>(), v.at(1).get<float>()}; }
+    static void Read(Vec2& f, const Json& v, FieldContext&) {
+        f = {JsonNumber<float>(v.at(0)), JsonNumber<float>(v.at(1))};
+    }
     static void Remap(Vec2&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<Vec3> {
     static void Read(Vec3& f, const Json& v, FieldContext&) {
-        f = {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()};
+        f = {JsonNumber<float>(v.at(0)), JsonNumber<float>(v.at(1)), JsonNumber<float>(v.at(2))};
     }
     static void Remap(Vec3&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<Vec4> {
     static void Read(Vec4& f, const Json& v, FieldContext&) {
-        f = {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), v.at(3).get<float>()};
+        f = {JsonNumber<float>(v.at(0)), JsonNumber<float>(v.at(1)), JsonNumber<float>(v.at(2)),
+             JsonNumber<float>(v.at(3))};
     }
     static void Remap(Vec4&, const RemapTable&) {}
 };
 template <>
 struct FieldCodec<Quat> {
     static void Read(Quat& f, const Json& v, FieldContext&) {
-        f = Euler(Vec3{v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>()});
+        f = Euler(Vec3{JsonNumber<float>(v.at(0)), JsonNumber<float>(v.at(1)), JsonNumber<float>(v.at(2))});
     }
     static void Remap(Quat&, const RemapTable&) {}
 };

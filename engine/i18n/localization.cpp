@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/resources.h"
+#include "engine/core/json_read.h"
 
 namespace engine {
 
@@ -92,12 +93,13 @@ bool ParseTsv(const std::string& text, std::vector<std::string>& langs, Parsed& 
 }
 
 bool ParseJson(const std::string& text, std::vector<std::string>& langs, Parsed& out, std::string* error) {
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    std::string parseError;
+    nlohmann::json j = engine::ParseJson(text, &parseError);
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    if (j.is_discarded()) return fail("not valid JSON");
+    if (j.is_discarded()) return fail(parseError);
     if (!j.is_object() || !j.contains("languages") || !j["languages"].is_array() || !j.contains("terms") ||
         !j["terms"].is_object())
         return fail("expected {\"languages\": [...], \"terms\": {...}}");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -120,7 +121,7 @@ void ReadVec3(C& c, void (C::*set)(const Vec3&), const Json& v, FieldContext& ct
         ctx.Error(std::string("\"") + name + "\" must be [x, y, z]");
         return;
     }
-    (c.*set)(Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()});
+    (c.*set)(Vec3{JsonNumber<float>(v[0]), JsonNumber<float>(v[1]), JsonNumber<float>(v[2])});
 }
 template <class C>
 void ReadFloat(C& c, void (C::*set)(float), const Json& v, FieldContext& ctx, const char* name) {
@@ -128,7 +129,7 @@ void ReadFloat(C& c, void (C::*set)(float), const Json& v, FieldContext& ctx, co
         ctx.Error(std::string("\"") + name + "\" must be a number");
         return;
     }
-    (c.*set)(v.get<float>());
+    (c.*set)(JsonNumber<float>(v));
 }
 // Fields every collider type has.
 template <class C>
@@ -295,11 +296,11 @@ void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
         ReadFloat(c, &CapsuleCollider::SetHeight, v, ctx, "height");
     });
     t.Custom("direction", [](CapsuleCollider& c, const Json& v, FieldContext& ctx) {
-        if (!v.is_number_integer() || v.get<int>() < 0 || v.get<int>() > 2) {
+        if (!v.is_number_integer() || JsonNumber<int>(v) < 0 || JsonNumber<int>(v) > 2) {
             ctx.Error("\"direction\" must be 0 (X), 1 (Y) or 2 (Z)");
             return;
         }
-        c.SetDirection(v.get<int>());
+        c.SetDirection(JsonNumber<int>(v));
     });
 }
 

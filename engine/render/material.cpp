@@ -1,4 +1,5 @@
 #include "engine/render/material.h"
+#include "engine/core/json_read.h"
 
 #include <cstdio>
 
@@ -13,7 +14,8 @@ bool ParseColor(const Json& v, Color* out, std::string* error) {
                 *error = "colour components must be numbers";
                 return false;
             }
-        *out = Color{v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() == 4 ? v[3].get<float>() : 1};
+        *out = Color{JsonNumber<float>(v[0]), JsonNumber<float>(v[1]), JsonNumber<float>(v[2]),
+                     v.size() == 4 ? JsonNumber<float>(v[3]) : 1};
         return true;
     }
     if (v.is_string()) {
@@ -110,7 +112,7 @@ bool Material::FromJson(const Json& j, std::string* error) {
     std::string inner;
     auto number = [](const Json& v, float* out) {
         if (!v.is_number()) return false;
-        *out = v.get<float>();
+        *out = JsonNumber<float>(v);
         return true;
     };
     auto color = [&inner](const Json& v, Color* out) { return ParseColor(v, out, &inner); };
@@ -119,7 +121,7 @@ bool Material::FromJson(const Json& j, std::string* error) {
         Vec4 r{0};
         for (size_t i = 0; i < v.size(); ++i) {
             if (!v[i].is_number()) return false;
-            r[static_cast<int>(i)] = v[i].get<float>();
+            r[static_cast<int>(i)] = JsonNumber<float>(v[i]);
         }
         *out = r;
         return true;

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,7 @@
 #include <set>
 #include <vector>
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -87,12 +89,20 @@ std::string UtcStamp() {
     return out;
 }
 
-// Renames a bad file out of the way; never replaces an earlier bad copy.
-std::string MoveAside(const std::string& path, const std::string& why) {
+// A name next to `path` for a kept copy: "<file>.bad-<UTC time>", never an
+// existing one.
+std::string AsideName(const std::string& path) {
     std::string base = path + ".bad-" + UtcStamp();
     std::string target = base;
     std::error_code ec;
-    for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) target = base + "-" + std::to_string(n);
+    for (int n = 1; fs::exists(fs::symlink_status(target, ec)) && n < 1000; ++n)
+        target = base + "-" + std::to_string(n);
+    return target;
+}
+
+// Renames a bad file out of the way; never replaces an earlier bad copy.
+std::string MoveAside(const std::string& path, const std::string& why) {
+    std::string target = AsideName(path);
     if (::rename(path.c_str(), target.c_str()) != 0) {
         LogError("store: '", path, "' is unreadable (", why, ") and could not be moved aside: ", std::strerror(errno));
         return {};
@@ -103,18 +113,15 @@ std::string MoveAside(const std::string& path, const std::string& why) {
 
 enum class ReadOutcome { Ok, Missing, Bad };
 
-// Reads and parses a JSON file. Bad: the file exists but cannot be read or parsed.
+// Reads and parses a JSON file. Bad: the file exists but cannot be read or
+// parsed, is not a regular file, or is larger than any store file can be.
 ReadOutcome ReadJsonFile(const std::string& path, nlohmann::json& out, std::string& why) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return ReadOutcome::Missing;
+    if (!fs::exists(fs::symlink_status(path, ec))) return ReadOutcome::Missing;
     std::string bytes;
-    if (!ReadFile(path, bytes, &why)) return ReadOutcome::Bad;
-    out = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (out.is_discarded()) {
-        why = "not valid JSON";
-        return ReadOutcome::Bad;
-    }
-    return ReadOutcome::Ok;
+    if (!ReadFile(path, bytes, &why, kMaxStoreFileBytes)) return ReadOutcome::Bad;
+    out = ParseJson(bytes, &why);
+    return out.is_discarded() ? ReadOutcome::Bad : ReadOutcome::Ok;
 }
 
 // A stored preference: exactly one of {"i": int32}, {"f": finite float}, {"s": text}.
@@ -132,9 +139,15 @@ bool IsValidPref(const nlohmann::json& v) {
     return false;
 }
 
-// Temporary files of writers that died before their rename ("<name>.tmp-<pid>-<n>").
+// Temporary files of writers that died before their rename
+// ("<name>.tmp-<pid>-<n>"). A writer holds a lock on its temporary file until
+// the rename, so a locked one is in use. An unlocked one is left over unless
+// its process may have only just created it (the moment between creating and
+// locking): its process id is live and it changed within the last minute.
+// Process ids are reused, so a live id alone does not keep a file.
 void RemoveStaleTemps(const std::string& dir) {
     std::error_code ec;
+    const auto now = fs::file_time_type::clock::now();
     for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
         const std::string name = it->path().filename().string();
         size_t at = name.rfind(".tmp-");
@@ -142,9 +155,21 @@ void RemoveStaleTemps(const std::string& dir) {
         char* end = nullptr;
         long pid = std::strtol(name.c_str() + at + 5, &end, 10);
         if (pid <= 0 || !end || *end != '-') continue;
-        if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // its writer may still run
-        std::error_code rm;
-        fs::remove(it->path(), rm);
+        std::error_code st;
+        if (!it->is_regular_file(st)) continue;
+        int fd = ::open(it->path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0) continue;
+        const bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (!inUse) {
+            const bool pidLive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+            const auto written = fs::last_write_time(it->path(), st);
+            const bool recent = !st && now - written < std::chrono::minutes(1);
+            if (!(pidLive && recent)) {
+                std::error_code rm;
+                fs::remove(it->path(), rm);
+            }
+        }
+        ::close(fd);  // drops the lock
     }
 }
 
@@ -152,6 +177,7 @@ void RemoveStaleTemps(const std::string& dir) {
 
 struct PrefsState {
     bool loaded = false;
+    bool writable = true;  // false when the file's dropped entries could not be kept aside
     nlohmann::json values = nlohmann::json::object();
 };
 
@@ -176,25 +202,42 @@ PrefsState& LoadedPrefs() {
         case ReadOutcome::Bad:
             MoveAside(path, why);
             break;
-        case ReadOutcome::Ok:
+        case ReadOutcome::Ok: {
             if (!j.is_object()) {
                 MoveAside(path, "not a JSON object");
                 break;
             }
             // Entries of an unknown shape or out of range are dropped one by
             // one; the rest stay.
+            int dropped = 0;
             for (auto& [k, v] : j.items()) {
-                if (IsValidPref(v))
+                if (IsValidPref(v)) {
                     s.values[k] = v;
-                else
+                } else {
                     LogWarning("store: dropping malformed preference '", k, "' in '", path, "'");
+                    ++dropped;
+                }
+            }
+            if (dropped == 0) break;
+            // What was dropped stays in a copy of the file as it was; without
+            // that copy the file must not be written over.
+            std::string error;
+            std::string copy = KeepCopyAside(path, &error);
+            if (copy.empty()) {
+                LogError("store: preferences will not be saved this run: no copy of '", path, "' could be kept (",
+                         error, ")");
+                s.writable = false;
+            } else {
+                LogWarning("store: '", path, "' as it was is kept as '", copy, "'");
             }
             break;
+        }
     }
     return s;
 }
 
 void WritePrefs() {
+    if (!Prefs_().writable) return;  // said once, when the file was read
     std::string error;
     if (!WriteFileAtomic(PrefsPath(), Prefs_().values.dump(1), &error))
         LogError("store: preferences not saved: ", error);
@@ -224,12 +267,32 @@ std::string EncodeKey(const std::string& key) {
 
 // ---- files ----
 
-bool ReadFile(const std::string& path, std::string& bytes, std::string* error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error, uint64_t maxBytes) {
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer forever.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (error) *error = ErrnoText("cannot open", path);
         return false;
     }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        if (error) *error = ErrnoText("cannot inspect", path);
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        if (error) *error = "'" + path + "' is not a regular file";
+        ::close(fd);
+        return false;
+    }
+    auto tooLarge = [&](uint64_t size) {
+        if (error)
+            *error = "'" + path + "' is " + std::to_string(size) + " bytes, more than the limit of " +
+                     std::to_string(maxBytes);
+        ::close(fd);
+        return false;
+    };
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<uint64_t>(st.st_size));
     bytes.clear();
     char buf[65536];
     for (;;) {
@@ -242,9 +305,26 @@ bool ReadFile(const std::string& path, std::string& bytes, std::string* error) {
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
+        if (bytes.size() > maxBytes) return tooLarge(bytes.size());  // grew while being read
     }
     ::close(fd);
     return true;
+}
+
+std::string KeepCopyAside(const std::string& path, std::string* error) {
+    std::lock_guard lock(StoreMutex());
+    std::string bytes;
+    std::string why;
+    if (!ReadFile(path, bytes, &why)) {
+        if (error) *error = why;
+        return {};
+    }
+    std::string target = AsideName(path);
+    if (!WriteFileAtomic(target, bytes, &why)) {
+        if (error) *error = why;
+        return {};
+    }
+    return target;
 }
 
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
@@ -259,6 +339,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
         if (error) *error = ErrnoText("cannot create", tmp);
         return false;
     }
+    // Held until the descriptor closes: the sweep of leftover temporary files skips a locked one.
+    ::flock(fd, LOCK_EX | LOCK_NB);
     auto fail = [&](const std::string& what, const std::string& p) {
         if (error) *error = ErrnoText(what, p);
         if (fd >= 0) ::close(fd);

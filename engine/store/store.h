@@ -3,10 +3,14 @@
 //  - Prefs: typed values by key (int, float, string), one JSON file.
 //  - SaveStore: whole records by key, side by side in one default file.
 // Every write is atomic (temporary file, fsync, rename, fsync of the
-// directory). A file that cannot be read is moved aside (".bad-<time>") with
-// a log line and is never overwritten; the store then starts empty for it.
+// directory). A file that cannot be read (not JSON, nested too deep, not a
+// regular file, larger than kMaxStoreFileBytes) is moved aside
+// (".bad-<time>") with a log line and is never overwritten; the store then
+// starts empty for it.
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <functional>
 #include <optional>
 #include <string>
@@ -20,9 +24,15 @@ namespace engine {
 const std::string& DataDirectory();
 void SetDataDirectory(const std::string& dir);
 
+// The largest file a store reads: a record or the preferences are a few
+// kilobytes; anything far larger is damage, and parsing it would stall start-up.
+inline constexpr uint64_t kMaxStoreFileBytes = 4ull << 20;
+
 // Prefs live in <data>/prefs.json. A read of the wrong type (GetInt of a
 // string key) gives the default, as for a missing key. Non-finite floats are
-// refused (JSON cannot hold them).
+// refused (JSON cannot hold them). Entries of an unknown shape are dropped
+// one by one; the file as it was is then kept aside first, and when that copy
+// cannot be written whole the preferences are not saved over it this run.
 class Prefs {
 public:
     static int GetInt(const std::string& key, int def = 0);
@@ -81,8 +91,17 @@ public:
 };
 
 // Writes `bytes` to `path` atomically; false with `error` on failure, the
-// previous file intact.
+// previous file intact. The temporary file is locked while it exists, so a
+// start-up sweep never removes one that is being written.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error = nullptr);
-bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr);
+// Reads a whole regular file (never blocks on a FIFO or a device); false with
+// `error` when it is not a regular file or is larger than `maxBytes`.
+bool ReadFile(const std::string& path, std::string& bytes, std::string* error = nullptr,
+              uint64_t maxBytes = std::numeric_limits<uint64_t>::max());
+// Keeps a copy of `path` beside it ("<file>.bad-<UTC time>", written
+// atomically, so it exists whole or not at all). The copy's path, or "" with
+// `error` when it could not be written whole (disk full, size limit): then the
+// caller must not write over `path`.
+std::string KeepCopyAside(const std::string& path, std::string* error = nullptr);
 
 }  // namespace engine

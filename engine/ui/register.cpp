@@ -1,4 +1,5 @@
 // Content descriptions of every UI type and RegisterUiTypes().
+#include "engine/core/json_read.h"
 #include "engine/i18n/localized_text.h"
 #include "engine/ui/ui.h"
 
@@ -16,7 +17,7 @@ template <class T>
 void DescribeLayoutGroup(TypeBuilder<T>& t) {
     t.Custom("padding", [](T& g, const Json& v, FieldContext& ctx) {
         if (v.is_number()) {
-            int p = v.get<int>();
+            int p = JsonNumber<int>(v);
             g.padding = {p, p, p, p};
         } else if (v.is_object()) {
             g.padding.left = v.value("left", 0);
@@ -56,9 +57,9 @@ void ReadScaler(CanvasScalerSettings& s, const std::string& key, const Json& v, 
     else if (key == "referenceResolution")
         FieldCodec<Vec2>::Read(s.referenceResolution, v, ctx);
     else if (key == "matchWidthOrHeight")
-        s.matchWidthOrHeight = v.get<float>();
+        s.matchWidthOrHeight = JsonNumber<float>(v);
     else if (key == "scaleFactor")
-        s.scaleFactor = v.get<float>();
+        s.scaleFactor = JsonNumber<float>(v);
 }
 }  // namespace
 
@@ -101,14 +102,15 @@ void Image::Describe(TypeBuilder<Image>& t) {
         .Field("fillClockwise", &Image::fillClockwise)
         .Field("fillCenter", &Image::fillCenter)
         .Field("preserveAspect", &Image::preserveAspect);
-    t.Custom("fillAmount", [](Image& i, const Json& v, FieldContext&) { i.SetFillAmount(v.get<float>()); });
+    t.Custom("fillAmount", [](Image& i, const Json& v, FieldContext&) { i.SetFillAmount(JsonNumber<float>(v)); });
     t.Method("SetFillAmount", &Image::SetFillAmount);
 }
 
 void RawImage::Describe(TypeBuilder<RawImage>& t) {
     t.Field("texture", &RawImage::texture);
     t.Custom("uvRect", [](RawImage& r, const Json& v, FieldContext&) {
-        r.uvRect = {v.at(0).get<float>(), v.at(1).get<float>(), v.at(2).get<float>(), v.at(3).get<float>()};
+        r.uvRect = {JsonNumber<float>(v.at(0)), JsonNumber<float>(v.at(1)), JsonNumber<float>(v.at(2)),
+                    JsonNumber<float>(v.at(3))};
     });
 }
 
@@ -176,7 +178,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
         .Field("handleRect", &Slider::handleRect)
         .Field("onValueChanged", &Slider::onValueChanged);
     // Applied as read: content lists "value" after the range by name order (maxValue, minValue, value).
-    t.Custom("value", [](Slider& s, const Json& v, FieldContext&) { s.value_ = v.get<float>(); });
+    t.Custom("value", [](Slider& s, const Json& v, FieldContext&) { s.value_ = JsonNumber<float>(v); });
     t.Method("SetValue", &Slider::SetValue);
 }
 
@@ -201,7 +203,7 @@ void Dropdown::Describe(TypeBuilder<Dropdown>& t) {
             d.options.push_back(std::move(od));
         }
     });
-    t.Custom("value", [](Dropdown& d, const Json& v, FieldContext&) { d.value_ = v.get<int>(); });
+    t.Custom("value", [](Dropdown& d, const Json& v, FieldContext&) { d.value_ = JsonNumber<int>(v); });
     t.Method("SetValue", &Dropdown::SetValue).Method("Show", &Dropdown::Show).Method("Hide", &Dropdown::Hide);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_event.h"
 
+#include "engine/core/json_read.h"
 #include "engine/core/log.h"
 #include "engine/ui/named_enum.h"
 
@@ -73,7 +74,7 @@ void ReadPersistentCalls(std::vector<PersistentCall>& calls, const Json& v, Fiel
 bool ReadNamedEnum(int& out, const Json& v, std::initializer_list<const char*> names, FieldContext& ctx) {
     int n = static_cast<int>(names.size());
     if (v.is_number_integer()) {
-        int i = v.get<int>();
+        int i = JsonNumber<int>(v);
         if (i < 0 || i >= n) {
             ctx.Error("enum value " + std::to_string(i) + " out of range");
             return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <thread>
 
@@ -132,6 +133,21 @@ TEST(AssetBundle, EnforcesSizeAndCountLimits) {
             EXPECT_NE(error.find("limit"), std::string::npos) << error;
         }
     }
+}
+
+// Declared sizes are checked before any entry is inflated: the refusal names
+// the limit, not the damage of the first entry, which is never read.
+TEST(AssetBundle, RefusesOversizedContentsBeforeInflatingAnything) {
+    std::vector<std::pair<std::string, Bytes>> entries;
+    for (int i = 0; i < 9; ++i) entries.push_back({"e" + std::to_string(i), Bytes(900, static_cast<uint8_t>('A' + i))});
+    Bytes zip = testmedia::Zip(entries, /*store=*/true);
+    auto first = std::search(zip.begin(), zip.end(), entries[0].second.begin(), entries[0].second.end());
+    ASSERT_NE(first, zip.end());
+    first[100] ^= 0xFF;  // e0's CRC no longer matches
+    std::string error;
+    auto b = engine::AssetBundle::OpenFromMemory(zip, &error, {16, 1000, 5000});
+    EXPECT_EQ(b, nullptr);
+    EXPECT_NE(error.find("exceed the limit of 5000"), std::string::npos) << error;
 }
 
 TEST(AssetBundle, MissingOrMistypedAssetsGiveNullAndOneLogLinePerPath) {

@@ -1,5 +1,8 @@
 // The clock's fixed steps, transforms, and the scripted pointer.
 #include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <functional>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -56,6 +59,43 @@ TEST(Transform, WorldPoseParentingAndLookAt) {
     // A parent cannot become a child of its descendant.
     parent.SetParent(&child);
     EXPECT_EQ(parent.parent(), nullptr);
+}
+
+// Runs `fn` on a thread with a 256 KiB stack: a walk that recursed once per
+// level of a few thousand would overflow it.
+void OnASmallStack(const std::function<void()>& fn) {
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstacksize(&attr, 256 * 1024);
+    pthread_t thread;
+    auto run = [](void* f) -> void* {
+        (*static_cast<const std::function<void()>*>(f))();
+        return nullptr;
+    };
+    ASSERT_EQ(pthread_create(&thread, &attr, run, const_cast<std::function<void()>*>(&fn)), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+}
+
+// Marking a tree changed and updating its world poses keep stacks of their
+// own: a deep tree does not overflow the call stack.
+TEST(Transform, WorldPoseOfADeepChain) {
+    World world;
+    constexpr int kLevels = 5000;
+    Transform* root = &world.CreateObject("Root").transform();
+    Transform* leaf = root;
+    for (int i = 1; i < kLevels; ++i) {
+        Transform& next = world.CreateObject("Link").transform();
+        next.SetParent(leaf, false);
+        next.SetLocalPosition({0, 1, 0});
+        leaf = &next;
+    }
+    OnASmallStack([&] {
+        EXPECT_FLOAT_EQ(leaf->position().y, kLevels - 1);
+        root->SetLocalPosition({3, 0, 0});  // dirties the whole chain
+        EXPECT_FLOAT_EQ(leaf->position().x, 3);
+        EXPECT_FLOAT_EQ(leaf->position().y, kLevels - 1);
+    });
 }
 
 TEST(Transform, EulerRoundTrips) {

@@ -105,6 +105,14 @@ TEST_F(ContentTest, BadContentGivesReadableErrorsNeverACrash) {
         {"{\"name\": \"A\", \"position\": [1, 2]}", "position", true},
         {"{\"name\": \"A\", \"children\": [{\"template\": \"missing.json\"}]}", "missing.json", true},
         {"{ not json", "not valid JSON", false},
+        {"{\"name\": 5, \"children\": [{\"name\": [\"B\"]}]}", "name", true},
+        {"{\"name\": {\"first\": \"A\"}, \"tag\": 3, \"active\": \"yes\"}", "name", true},
+        // Numbers the field cannot hold are refused, not converted.
+        {"{\"name\": \"A\", \"components\": [{\"type\": \"Weapon\", \"power\": 1e300}]}", "Weapon.power", true},
+        {"{\"name\": \"A\", \"components\": [{\"type\": \"Weapon\", \"levels\": [1, 1e20]}]}", "Weapon.levels", true},
+        {"{\"name\": \"A\", \"components\": [{\"type\": \"Weapon\", \"element\": 99999999999}]}", "Weapon.element",
+         true},
+        {"{\"name\": \"A\", \"position\": [0, 1e39, 0], \"layer\": 4294967296}", "position", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -115,6 +123,60 @@ TEST_F(ContentTest, BadContentGivesReadableErrorsNeverACrash) {
         for (auto& e : r.errors) found |= e.find(c.fragment) != std::string::npos;
         EXPECT_TRUE(found) << r.errors.front();
     }
+}
+
+// {"name": "n0", "children": [{"name": "n1", "children": [ ... ]}]}, `levels` objects deep.
+std::string Nested(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) text += "{\"name\": \"n" + std::to_string(i) + "\", \"children\": [";
+    text += "{}";
+    for (int i = 0; i < levels; ++i) text += "]}";
+    return text;
+}
+
+int Depth(const GameObject& root) {
+    int depth = 1;
+    for (const Transform* t = &root.transform(); t->childCount() > 0; t = t->GetChild(0)) ++depth;
+    return depth;
+}
+
+TEST_F(ContentTest, SceneObjectsWithAWrongKindOfNameAreBuiltAndReported) {
+    Json scene =
+        Json::parse(R"({"objects": [{"name": 7}, {"name": null, "children": [{"name": false}]}, {"name": "Ok"}]})");
+    std::vector<std::string> errors;
+    EXPECT_NO_THROW(errors = BuildScene(world, scene, nullptr, "scene.json"));
+    EXPECT_EQ(errors.size(), 3u);
+    EXPECT_NE(world.Find("Ok"), nullptr);
+}
+
+TEST_F(ContentTest, DeepNestingIsCutAtTheDepthLimitWithAnError) {
+    // Parsed JSON nested too deep is refused whole.
+    auto errors = BuildSceneFromText(world, "{\"objects\": [" + Nested(15000) + "]}", nullptr, "scene.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nested deeper than"), std::string::npos) << errors[0];
+    EXPECT_TRUE(world.RootObjects().empty());
+
+    // A tree deeper than the object limit, however it was made, keeps its first levels.
+    Json scene = Json::parse("{\"objects\": [" + Nested(15000) + "]}");
+    errors = BuildScene(world, scene, nullptr, "scene.json");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("nests deeper than 64"), std::string::npos) << errors[0];
+    ASSERT_EQ(world.RootObjects().size(), 1u);
+    EXPECT_EQ(Depth(*world.RootObjects()[0]), kMaxContentDepth);
+
+    // Templates count with the depth they are placed at.
+    auto deep = BuildTemplate(Json::parse(Nested(40)), nullptr, "deep.json");
+    ASSERT_TRUE(deep.ok());
+    AssetLoader loader = [&](const std::string&, std::type_index) -> std::shared_ptr<void> { return deep.root; };
+    auto outer = BuildTemplate(Json::parse(R"({"children": [{"children": [{"template": "deep.json"}]}]})"), loader);
+    EXPECT_EQ(Depth(*outer.root), 2 + 41);
+    std::string text = Nested(30);
+    text.replace(text.find("{}"), 2, R"({"template": "deep.json"})");
+    auto tooDeep = BuildTemplate(Json::parse(text), loader);
+    ASSERT_TRUE(tooDeep.ok());
+    ASSERT_EQ(tooDeep.errors.size(), 1u);
+    EXPECT_NE(tooDeep.errors[0].find("'deep.json' here would nest deeper"), std::string::npos) << tooDeep.errors[0];
+    EXPECT_EQ(Depth(*tooDeep.root), 30);
 }
 
 TEST_F(ContentTest, NestedTemplatesAndScenesWithCrossReferences) {

@@ -1,7 +1,10 @@
 #include "engine/store/store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -254,15 +258,89 @@ TEST_F(StoreTest, PrefsKeepTypedValuesAcrossARestart) {
     EXPECT_FALSE(Prefs::HasKey("Level"));
 }
 
-TEST_F(StoreTest, MalformedPreferencesAreDroppedOneByOne) {
-    WriteRaw(dir_ + "/prefs.json", R"({"ok": {"i": 3}, "huge": {"i": 9999999999}, "inf": {"f": 1e300},
-        "two": {"i": 1, "s": "x"}, "wrong": {"s": 5}, "flat": 7, "name": {"s": "kept"}})");
+TEST_F(StoreTest, MalformedPreferencesAreDroppedOneByOneAndTheFileKeptAside) {
+    const std::string path = dir_ + "/prefs.json";
+    const std::string stored = R"({"ok": {"i": 3}, "huge": {"i": 9999999999}, "inf": {"f": 1e300},
+        "two": {"i": 1, "s": "x"}, "wrong": {"s": 5}, "flat": 7, "name": {"s": "kept"}})";
+    WriteRaw(path, stored);
     engine::Prefs::Reload();
     engine::LogCapture log;
     EXPECT_EQ(engine::Prefs::GetInt("ok"), 3);
     EXPECT_EQ(engine::Prefs::GetString("name"), "kept");
     for (const char* k : {"huge", "inf", "two", "wrong", "flat"}) EXPECT_FALSE(engine::Prefs::HasKey(k)) << k;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 5);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 6);  // five entries, one copy
+    // What was dropped survives the next write in the copy of the file as it was.
+    engine::Prefs::SetInt("ok", 4);
+    auto bad = BadCopiesOf(path);
+    ASSERT_EQ(bad.size(), 1u);
+    EXPECT_EQ(ReadRaw(bad[0].string()), stored);
+    engine::Prefs::Reload();
+    EXPECT_EQ(engine::Prefs::GetInt("ok"), 4);
+    EXPECT_EQ(BadCopiesOf(path).size(), 1u);  // a clean file makes no further copy
+}
+
+TEST_F(StoreTest, FilesThatAreNotRegularOrTooLargeAreRefusedAndKeptAside) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"directory", [](const std::string& p) { fs::create_directories(p + "/inner"); }, "not a regular file"},
+        {"oversized",
+         [](const std::string& p) { WriteRaw(p, "[" + std::string(engine::kMaxStoreFileBytes, ' ') + "]"); },
+         "more than the limit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::SetDataDirectory(dir_ + "/" + std::to_string(&c - cases.data()));
+        const std::string rec = engine::SaveStore::PathOf("UserData");
+        const std::string pre = engine::DataDirectory() + "/prefs.json";
+        fs::create_directories(fs::path(rec).parent_path());
+        c.make(rec);
+        c.make(pre);
+        engine::LogCapture log;
+
+        std::string error;
+        EXPECT_FALSE(engine::SaveStore::Load("UserData", &error).has_value());
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        EXPECT_FALSE(engine::Prefs::HasKey("Level"));
+        EXPECT_EQ(BadCopiesOf(rec).size(), 1u);
+        EXPECT_EQ(BadCopiesOf(pre).size(), 1u);
+        // Both stores work on as usual.
+        EXPECT_TRUE(engine::SaveStore::Save("UserData", json{{"Cash", 1}}));
+        engine::Prefs::SetInt("Level", 2);
+        engine::Prefs::Reload();
+        EXPECT_EQ(engine::Prefs::GetInt("Level"), 2);
+        EXPECT_EQ(*engine::SaveStore::Load("UserData"), (json{{"Cash", 1}}));
+    }
+}
+
+// A leftover temporary file may carry a process id that is live again (ids
+// are reused); only a file a writer still holds is left alone.
+TEST_F(StoreTest, LeftoverTemporaryFilesGoEvenWhenTheirProcessIdIsLive) {
+    const std::string save = dir_ + "/save";
+    fs::create_directories(save);
+    const std::string mine = std::to_string(::getpid());
+    const std::string leftover = save + "/UserData.json.tmp-" + mine + "-7";
+    const std::string held = save + "/Other.json.tmp-" + mine + "-8";
+    const std::string fresh = save + "/Third.json.tmp-" + mine + "-9";
+    for (const auto& p : {leftover, held, fresh}) WriteRaw(p, "{\"half\": ");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+    fs::last_write_time(leftover, old);
+    fs::last_write_time(held, old);
+    int fd = ::open(held.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+
+    engine::SetDataDirectory(dir_);
+    (void)engine::DataDirectory();
+
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(held));
+    EXPECT_TRUE(fs::exists(fresh)) << "just created by a live process: it may be about to lock it";
+    ::close(fd);
 }
 
 TEST_F(StoreTest, UnreadablePrefsFileIsKeptAsideAndPrefsStartEmpty) {

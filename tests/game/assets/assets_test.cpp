@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "game/audio_manager.h"
+#include "game/matter.h"
 #include "game/resource_manager.h"
 #include "game/support/game_fixture.h"
 
@@ -140,4 +141,20 @@ TEST_F(GameTest, SingletonObjectIsCreatedOnceAndSurvivesLoads) {
     world->Destroy(extra.gameObject());
     Step();
     EXPECT_EQ(game::ResourceManager::Instance(), rm);
+}
+
+// Numbers a catalogue field cannot hold make the catalogue unreadable, never
+// a silent (undefined) conversion.
+TEST(Catalogue, NumbersOutOfRangeAreRefused) {
+    const char* cases[] = {
+        R"({"skinLevels": [{"attag": 1.7e60, "ID": "skin_a", "Level": 1}]})",
+        R"({"skillLevels": [{"attackEvent": 0, "ID": "skill_a", "Level": 1e20}]})",
+        R"({"atEffDatas": [{"tag": -4294967297}]})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        std::string error;
+        EXPECT_EQ(game::Matter::FromJson(nlohmann::json::parse(text), &error), nullptr);
+        EXPECT_NE(error.find("bad catalogue"), std::string::npos) << error;
+    }
 }

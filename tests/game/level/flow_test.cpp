@@ -74,7 +74,7 @@ TEST_F(LevelTest, LevelsPastTheListCycleFromTheThirdAndBadIndexesPlayTheFirst) {
         EXPECT_EQ(game::GameManager::PlayedLevelIndex(c.index, c.count), c.played) << c.index << " of " << c.count;
 
     for (auto [saved, name] : {std::pair{6, "Level2"}, std::pair{-1, "Level0"}, std::pair{203, "Level3"}}) {
-        StartWith([saved](game::UserData& d) { d.LevelIndex = saved; });
+        StartWith([index = saved](game::UserData& d) { d.LevelIndex = index; });
         ASSERT_NE(Manager().level.get(), nullptr) << saved;
         EXPECT_EQ(TheLevel().gameObject().name(), name) << saved;
         // The record keeps counting past the list; a negative index reads as the first level.

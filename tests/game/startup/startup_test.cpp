@@ -1,4 +1,7 @@
 // Start-up, the player record and the advert and vibration wrappers.
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 #include <limits>
 
@@ -170,6 +173,10 @@ TEST_F(GameTest, DamagedRecordIsKeptAsideAndTheGameStartsFromWhatIsReadable) {
         {"not an object", "[1, 2, 3]", 0},
         {"wrong kinds", R"({"LevelIndex": 7, "Cash": "lots", "SaveAtTag": 42, "AllSkillStrData": {}})", 7},
         {"out of range", R"({"LevelIndex": 7, "Cash": 99999999999})", 7},
+        // Objects that yield none of the record's fields are as damaged as text that does not parse.
+        {"empty object", "{}", 0},
+        {"names of another case", R"({"cash": 51, "levelIndex": 7})", 0},
+        {"wrapped record", R"({"UserData": {"LevelIndex": 7, "Cash": 51}})", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +243,48 @@ TEST_F(GameTest, SavedIndexesOutOfRangeReadTheirDefaultWithOneLogLine) {
         EXPECT_TRUE(Manager().NoviceOne->gameObject().activeSelf());
         world.reset();
     }
+}
+
+TEST_F(GameTest, MembersOfANewerVersionAreWrittenBackAsTheyWere) {
+    WriteFile(RecordPath(), R"({"Cash": 12, "Gems": 40, "Pets": [{"id": "cat", "level": 2}], "Quest": {"step": 3}})");
+    Start();
+    Set().userData.Add_Cash(1);  // a save of the record
+
+    const nlohmann::json saved = StoredRecord();
+    EXPECT_EQ(saved["Cash"], 13);
+    EXPECT_EQ(saved["Gems"], 40);
+    EXPECT_EQ(saved["Pets"], nlohmann::json::parse(R"([{"id": "cat", "level": 2}])"));
+    EXPECT_EQ(saved["Quest"], nlohmann::json::parse(R"({"step": 3})"));
+    EXPECT_TRUE(BadCopies(engine::SaveStore::DefaultFilePath()).empty());
+}
+
+// Files larger than the limit cannot be written (as on a full disk): the copy
+// of the damaged record fails, though the repaired record would fit.
+TEST_F(GameTest, DamagedRecordWithoutAWholeCopyIsLeftAsItIs) {
+    // The save file as this version writes it, holding a damaged record.
+    const std::string stored = R"({")" + game::GameSettings::Get().recordKey +
+                               R"(": {"LevelIndex": 7, "AllSkinStrData": ")" + std::string(20000, 'x') +
+                               R"("}})";  // not a list
+    const std::string saveFile = engine::SaveStore::DefaultFilePath();
+    WriteFile(saveFile, stored);
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 8192;
+    auto oldHandler = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    engine::LogCapture log;
+
+    Start();
+    Set().userData.Add_Cash(5);
+
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    ::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(Set().userData.LevelIndex, 7);
+    EXPECT_EQ(ReadAll(saveFile), stored);
+    EXPECT_TRUE(BadCopies(saveFile).empty()) << "no partial copy is left";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains("not saved this run"));
 }
 
 TEST_F(GameTest, CashArithmeticSaturatesAtTheInt32Limits) {

@@ -107,7 +107,7 @@ std::vector<Case> Cases() {
             const Vec3 normal(u(rng), u(rng), u(rng));
             const Vec3 point = Vec3(u(rng), u(rng), u(rng)) * 0.5f;
             cases.push_back({"Sphere" + std::to_string(2 * slices * (rings - 1)) + "Plane" + std::to_string(k),
-                             [slices, rings] { return P::LatLongSphere(slices, rings); }, point, normal, true});
+                             [s = slices, r = rings] { return P::LatLongSphere(s, r); }, point, normal, true});
         }
     }
     return cases;

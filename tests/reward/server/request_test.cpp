@@ -100,6 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"StatusText", [] { return Enciphered(R"({"status":"1","data":{}})"); }, -1},
                       ErrorCase{"DataMissing", [] { return Enciphered(R"({"status":1})"); }, -1},
                       ErrorCase{"DataWrongType", [] { return Enciphered(R"({"status":1,"data":{"level":"four"}})"); },
+                                -1},
+                      // 100,000 arrays inside one another: about 270 KB on the wire.
+                      ErrorCase{"DataNestedTooDeep",
+                                [] {
+                                    return Enciphered(R"({"status":1,"data":)" + std::string(100000, '[') +
+                                                      std::string(100000, ']') + "}");
+                                },
                                 -1}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 

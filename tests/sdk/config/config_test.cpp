@@ -191,6 +191,23 @@ TEST_F(ConfigTest, BadPropertyListsGiveAnErrorAndNoPairs) {
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 1);
 }
 
+// A binary list (as plistlib writes it) of {"app_name": "Hand", "channel":
+// "\u00e9x\0y", "\u00e9\0b": "k"}: a text value and a key holding a NUL byte.
+TEST_F(ConfigTest, EntriesWhoseTextHoldsANulByteAreSkippedWithAnError) {
+    const std::string bytes(
+        "\x62\x70\x6c\x69\x73\x74\x30\x30\xd3\x01\x02\x03\x04\x05\x06\x58\x61\x70\x70\x5f\x6e\x61\x6d\x65\x57\x63"
+        "\x68\x61\x6e\x6e\x65\x6c\x63\x00\xe9\x00\x00\x00\x62\x54\x48\x61\x6e\x64\x64\x00\xe9\x00\x78\x00\x00"
+        "\x00\x79\x51\x6b\x08\x0f\x18\x20\x27\x2c\x35\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00"
+        "\x00\x07\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x37",
+        94);
+    engine::LogCapture log;
+    auto pairs = VLMLoadPlistConfig::PairsFromPlistData(bytes, "nul.plist");
+    ASSERT_EQ(pairs.size(), 1u);
+    EXPECT_EQ(pairs[0], (PlayerPrefPair{"app_name", std::string("Hand")}));
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(log.Contains("NUL byte"));
+}
+
 TEST_F(ConfigTest, XmlTextComesFromTheTextResource) {
     const auto roots = engine::Resources::Roots();
     engine::Resources::SetRoots({dir_ + "/res"});
