@@ -38,7 +38,7 @@ class Matter;
 // Fixed texts and values of the game. Settings, so tests and tools can point
 // them elsewhere; the defaults are what ships.
 struct GameSettings {
-    std::string recordKey = "UserData";                    // <data>/save/UserData.json
+    std::string recordKey = "UserData";                    // its member in <data>/savedata.json
     std::string catalogueResource = "config/matter.json";  // content/resources
     std::string bundleResource = "bundle.bytes";           // the build's generated resources
     engine::ScrambleKey bundleKey = engine::BuildBundleKey();

@@ -1,21 +1,41 @@
 // The module's settings asset.
 //
 // MMOConfigBase<T>::Instance() loads the asset of type T from the resources
-// at kMMOConfigPath + T's simple name (e.g. "mmo/config/MMOConstConfig") and
-// caches it; a failed load leaves the cache empty so the next access tries
-// again. The loader is the host's (SetLoader); until one is set the asset
-// reads as its class defaults.
+// at kMMOConfigPath + T's simple name (e.g. "mmo/config/MMOConstConfig", the
+// file content/resources/mmo/config/MMOConstConfig.json) and caches it; a
+// failed load (no file, not JSON, a member of the wrong kind) logs, leaves
+// the cache empty and answers null, so the next access tries again. A host
+// may set its own loader (SetLoader; null restores the resource file).
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include <optional>
+
 #include <nlohmann/json.hpp>
 
 namespace reward {
 
+void MMOLogSettingsError(const std::string& path, const std::string& why);
+
 inline constexpr const char* kMMOConfigPath = "mmo/config/";
+
+// The JSON settings file at a resource path (".json" added), or null with a log line.
+std::optional<nlohmann::json> MMOReadSettingsJson(const std::string& path);
+
+template <class T>
+std::shared_ptr<T> MMOLoadSettingsFile(const std::string& path) {
+    auto j = MMOReadSettingsJson(path);
+    if (!j) return nullptr;
+    try {
+        return std::make_shared<T>(j->template get<T>());
+    } catch (const nlohmann::json::exception& e) {
+        MMOLogSettingsError(path, e.what());
+        return nullptr;
+    }
+}
 
 template <class T>
 class MMOConfigBase {
@@ -26,7 +46,7 @@ public:
     static T* Instance() {
         if (!cache_) {
             const std::string path = std::string(kMMOConfigPath) + T::kAssetName;
-            cache_ = loader_ ? loader_(path) : std::make_shared<T>();
+            cache_ = loader_ ? loader_(path) : MMOLoadSettingsFile<T>(path);
         }
         return cache_.get();
     }
@@ -47,9 +67,9 @@ struct MMOConstConfig : MMOConfigBase<MMOConstConfig> {
 
     bool IsEnabled = true;
     bool KeepLoading = true;
-    std::string ServerUrl = "https://reward.example.com/api";  // the deployment's server address
-    int UploadInterval = 20;                                   // seconds between save-file uploads
-    std::string EMail = "support@example.com";
+    std::string ServerUrl;    // base address of the reward server (set in the file)
+    int UploadInterval = 20;  // seconds between save-file uploads [Limit: >= 1; less counts as 1]
+    std::string EMail;        // support address shown to the player (set in the file)
     // Names of remote-configuration keys.
     std::string MMOMovieSwitchParam = "mmo_movie_switch";
     std::string InvitableParam = "mmo_invitable";

@@ -1,5 +1,7 @@
 #include "reward/mmo_encrypt.h"
 
+#include "reward/mmo_const_config.h"
+
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 #include <openssl/rand.h>
@@ -20,8 +22,28 @@ std::mutex& SettingsMutex() {
     return m;
 }
 
+bool ReadSettingsFile(MMOCipherSettings& out, std::string* error) {
+    auto j = MMOReadSettingsJson(kMMOCipherSettingsPath);
+    MMOCipherSettings s;
+    if (j) {
+        for (auto [name, field] : {std::pair{"AESKey", &s.AESKey}, {"AESIV", &s.AESIV}, {"DESKey", &s.DESKey}})
+            if (auto it = j->find(name); it != j->end() && it->is_string()) *field = it->get<std::string>();
+    }
+    if (!j || !s.Complete()) {
+        if (error) *error = std::string("cipher settings '") + kMMOCipherSettingsPath + "' missing or incomplete";
+        return false;
+    }
+    out = s;
+    return true;
+}
+
+// Filled from the settings file on first use.
 MMOCipherSettings& SettingsStore() {
-    static MMOCipherSettings s;
+    static MMOCipherSettings s = [] {
+        MMOCipherSettings loaded;
+        ReadSettingsFile(loaded, nullptr);
+        return loaded;
+    }();
     return s;
 }
 
@@ -112,6 +134,13 @@ int HexDigit(char c) {
 void MMOEncrypt::SetSettings(const MMOCipherSettings& settings) {
     std::lock_guard<std::mutex> lock(SettingsMutex());
     SettingsStore() = settings;
+}
+
+bool MMOEncrypt::LoadSettings(std::string* error) {
+    MMOCipherSettings loaded;
+    if (!ReadSettingsFile(loaded, error)) return false;
+    SetSettings(loaded);
+    return true;
 }
 
 MMOCipherSettings MMOEncrypt::Settings() {

@@ -5,9 +5,12 @@
 //  - DES-CBC/PKCS7 for the save-file upload, as upper-case hex pairs joined by
 //    "-" (the historical names MD5Encrypt/MD5Decrypt compute no digest).
 //
-// The keys are settings (MMOCipherSettings), not constants of the code; the
-// defaults are the values the server is configured with. Keys are never logged
-// and never appear in error messages.
+// The keys are settings (MMOCipherSettings), not constants of the code: they
+// come from the settings file kMMOCipherSettingsPath (content/resources/mmo/
+// config/MMOCipherSettings.json), read on first use, and hold the values the
+// server is configured with. Without the file the keys are empty and every
+// call fails with MissingArgument. Keys are never logged and never appear in
+// error messages.
 //
 // Every failure throws MMOEncryptError; nothing is caught here. Calls share no
 // cipher state and are safe on any thread.
@@ -20,10 +23,13 @@
 
 namespace reward {
 
+inline constexpr const char* kMMOCipherSettingsPath = "mmo/config/MMOCipherSettings";
+
 struct MMOCipherSettings {
-    std::string AESKey = "plimbardoxenvify";  // 16 bytes: the AES-128 key
-    std::string AESIV = "5847291036481759";   // 16 bytes: the AES IV
-    std::string DESKey = "tresilva";          // 8 bytes: DES key and IV
+    std::string AESKey;  // 16 bytes: the AES-128 key
+    std::string AESIV;   // 16 bytes: the AES IV
+    std::string DESKey;  // 8 bytes: DES key and IV
+    bool Complete() const { return !AESKey.empty() && !AESIV.empty() && !DESKey.empty(); }
 };
 
 class MMOEncryptError : public std::runtime_error {
@@ -45,6 +51,9 @@ public:
     // Process-wide key settings (copied per call, so changing them is thread-safe).
     static void SetSettings(const MMOCipherSettings& settings);
     static MMOCipherSettings Settings();
+    // Reads the settings file again; false (keys unchanged, `error` set) when
+    // it is missing, unreadable or lacks a key.
+    static bool LoadSettings(std::string* error = nullptr);
 
     // Non-empty text -> Base64 of AES(BOM + text).
     static std::string AESEncrypt(std::string_view plainText);

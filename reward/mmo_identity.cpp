@@ -12,6 +12,7 @@ struct IdentityState {
     std::mutex mutex;
     std::function<std::string()> deviceSource;
     std::string packageId = "com.example.handcaster";
+    std::string buildId;
 };
 
 IdentityState& State() {
@@ -43,6 +44,16 @@ void MMOIdentity::SetDeviceIDSource(std::function<std::string()> source) {
 void MMOIdentity::SetPackageID(std::string packageId) {
     std::lock_guard<std::mutex> lock(State().mutex);
     State().packageId = std::move(packageId);
+}
+
+std::string MMOIdentity::BuildID() {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    return State().buildId.empty() ? std::string(__DATE__ " " __TIME__) : State().buildId;
+}
+
+void MMOIdentity::SetBuildID(std::string buildId) {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    State().buildId = std::move(buildId);
 }
 
 }  // namespace reward

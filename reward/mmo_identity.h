@@ -15,6 +15,10 @@ struct MMOIdentity {
 
     static void SetDeviceIDSource(std::function<std::string()> source);  // null restores the default
     static void SetPackageID(std::string packageId);
+    // A text that differs between builds of the application (saved types run
+    // their build defaults once per build id).
+    static std::string BuildID();
+    static void SetBuildID(std::string buildId);  // empty restores the default
 };
 
 }  // namespace reward

@@ -113,6 +113,11 @@ public:
     virtual void OnGUI() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The application gained (true) or lost (false) the focus: the window's
+    // focus, or a scripted "focus in|out" line. Called at once by
+    // World::SetApplicationFocus on every awake behaviour that is enabled and
+    // active in the hierarchy; the hook mask does not filter it.
+    virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
 
     // Which hooks a type overrides, so the frame loop only visits those.
     // Types set these in their constructor when they override a hook, or rely

@@ -528,4 +528,17 @@ void World::StepSeconds(double seconds) {
     StepFrames(frames);
 }
 
+void World::SetApplicationFocus(bool focused) {
+    if (focused == focused_) return;
+    focused_ = focused;
+    World* previous = gCurrent;
+    gCurrent = this;
+    const size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->awoken_ && !b->destroyed_ && b->enabled_ && b->ownerActive_) b->OnApplicationFocus(focused);
+    }
+    gCurrent = previous;
+}
+
 }  // namespace engine

@@ -129,6 +129,14 @@ public:
     int AddSystem(Stage stage, SystemFn fn, std::string name = {});
     void RemoveSystem(int id);
 
+    // Application focus, reported by the input source. A change calls
+    // Behaviour::OnApplicationFocus on the behaviours that are then awake,
+    // enabled and active (the list is walked as it stands at the call:
+    // behaviours added by a hook are not called this time); the same value
+    // again calls nothing. The application starts focused.
+    void SetApplicationFocus(bool focused);
+    bool applicationFocused() const { return focused_; }
+
     // Set when the frame loop should end (escape, a quit button, a script end).
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -176,6 +184,7 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<GameObject>> batch_;
     bool quitRequested_ = false;
+    bool focused_ = true;
     struct System {
         int id;
         Stage stage;

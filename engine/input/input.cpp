@@ -206,6 +206,11 @@ bool ScriptedInput::Parse(const std::string& text, std::string* error) {
             if (!(ls >> e.key >> state) || (state != "down" && state != "up"))
                 return fail("expected: key <name> down|up");
             e.keyDown = state == "down";
+        } else if (kind == "focus") {
+            e.kind = Event::Focus;
+            std::string state;
+            if (!(ls >> state) || (state != "in" && state != "out")) return fail("expected: focus in|out");
+            e.focusIn = state == "in";
         } else if (kind == "end") {
             e.kind = Event::End;
         } else {
@@ -238,7 +243,7 @@ void ScriptedInput::Attach(World& world) {
     finished_ = events_.empty();
     world.AddSystem(
         Stage::Input,
-        [this](float) {
+        [this, &world](float) {
             ++frame_;
             while (next_ < events_.size() && events_[next_].frame <= frame_) {
                 const Event& e = events_[next_++];
@@ -254,6 +259,9 @@ void ScriptedInput::Attach(World& world) {
                         break;
                     case Event::Key:
                         Input::FeedKey(e.key, e.keyDown);
+                        break;
+                    case Event::Focus:
+                        world.SetApplicationFocus(e.focusIn);
                         break;
                     case Event::End:
                         finished_ = true;

@@ -70,6 +70,7 @@ public:
 //   <frame> move <x> <y>
 //   <frame> up   [<x> <y>]
 //   <frame> key  <name> down|up
+//   <frame> focus in|out     (the application gains or loses the focus)
 //   <frame> end              (the run ends after this frame)
 // Frames count from 1 (the first frame stepped after Attach). Lines must be
 // in frame order. x and y are pixels, origin bottom-left.
@@ -77,10 +78,11 @@ class ScriptedInput {
 public:
     struct Event {
         int64_t frame = 0;
-        enum Kind { Down, Move, Up, Key, End } kind = Move;
+        enum Kind { Down, Move, Up, Key, Focus, End } kind = Move;
         Vec2 pos{0, 0};
         std::string key;
         bool keyDown = false;
+        bool focusIn = false;  // Focus: gained (true) or lost
     };
 
     // Parses a script; false with `error` set (line number and reason).

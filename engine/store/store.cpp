@@ -2,7 +2,9 @@
 //
 // Layout of the data directory:
 //   prefs.json          every preference: { "key": { "i": 3 } | { "f": 1.5 } | { "s": "text" } }
-//   save/<key>.json     one record per key (the key percent-encoded to a safe file name)
+//   savedata.json       every record: { "<key>": record, ... }
+//   savedata.json.backup the file a whole-file replace wrote over
+//   save/<key>.json     a record as an earlier build kept it (moved into savedata.json on first use)
 // A file that does not parse is renamed to "<file>.bad-<UTC time>" before anything
 // else touches it, so a bad record is kept for inspection and never replaced.
 #include "engine/store/store.h"
@@ -199,11 +201,6 @@ void WritePrefs() {
 
 // ---- save store helpers ----
 
-std::set<std::string>& VerifiedSaveFiles() {
-    static std::set<std::string> s;
-    return s;
-}
-
 // Keys become file names: [A-Za-z0-9_-] and inner dots stay, the rest is %XX.
 std::string EncodeKey(const std::string& key) {
     static const char* hex = "0123456789ABCDEF";
@@ -317,7 +314,6 @@ void SetDataDirectory(const std::string& dir) {
     DataDirCreated() = false;
     // Another directory means other files: forget what was read from the old one.
     Prefs_() = PrefsState{};
-    VerifiedSaveFiles().clear();
 }
 
 // ---- Prefs ----
@@ -397,7 +393,85 @@ void Prefs::Reload() {
 
 // ---- SaveStore ----
 
-std::string SaveStore::PathOf(const std::string& key) { return DataDirectory() + "/save/" + EncodeKey(key) + ".json"; }
+namespace {
+
+// The default file's records; an unreadable file is moved aside first (false
+// when that fails: nothing may then be written over it), and `note` says so.
+bool ReadRecords(nlohmann::json& records, std::string* error, std::string* note = nullptr) {
+    const std::string path = SaveStore::DefaultFilePath();
+    std::string why;
+    records = nlohmann::json::object();
+    switch (ReadJsonFile(path, records, why)) {
+        case ReadOutcome::Missing:
+            records = nlohmann::json::object();
+            return true;
+        case ReadOutcome::Ok:
+            if (records.is_object()) return true;
+            why = "not a JSON object";
+            [[fallthrough]];
+        case ReadOutcome::Bad:
+            records = nlohmann::json::object();
+            if (std::string aside = MoveAside(path, why); !aside.empty()) {
+                if (note) *note = "save file unreadable (" + why + "); kept as '" + aside + "'";
+                return true;
+            }
+            if (error) *error = "save file unreadable (" + why + ") and could not be kept aside";
+            return false;
+    }
+    return false;
+}
+
+bool WriteRecords(const nlohmann::json& records, std::string* error) {
+    std::string text;
+    try {
+        text = records.dump(1);
+    } catch (const nlohmann::json::exception& e) {
+        if (error) *error = e.what();
+        return false;
+    }
+    return WriteFileAtomic(SaveStore::DefaultFilePath(), text, error);
+}
+
+// Moves the record an earlier build kept in its own file into `records` and
+// the default file. The old file goes only once the default file holds it.
+std::optional<nlohmann::json> MoveIn(const std::string& key, nlohmann::json& records, std::string* error) {
+    const std::string legacy = SaveStore::LegacyPathOf(key);
+    nlohmann::json j;
+    std::string why;
+    switch (ReadJsonFile(legacy, j, why)) {
+        case ReadOutcome::Missing:
+            if (error) *error = "no record under '" + key + "'";
+            return std::nullopt;
+        case ReadOutcome::Bad: {
+            std::string aside = MoveAside(legacy, why);
+            if (error)
+                *error = "record '" + key + "' unreadable (" + why + ")" +
+                         (aside.empty() ? "" : "; kept as '" + aside + "'");
+            return std::nullopt;
+        }
+        case ReadOutcome::Ok:
+            break;
+    }
+    records[key] = j;
+    std::string writeError;
+    if (WriteRecords(records, &writeError)) {
+        if (::unlink(legacy.c_str()) != 0 && errno != ENOENT) LogError("store: ", ErrnoText("cannot delete", legacy));
+        LogInfo("store: record '", key, "' moved from '", legacy, "' into '", SaveStore::DefaultFilePath(), "'");
+    } else {
+        LogError("store: record '", key, "' read from '", legacy, "' but not moved in: ", writeError);
+    }
+    return j;
+}
+
+}  // namespace
+
+std::string SaveStore::DefaultFilePath() { return DataDirectory() + "/savedata.json"; }
+
+std::string SaveStore::PathOf(const std::string&) { return DefaultFilePath(); }
+
+std::string SaveStore::LegacyPathOf(const std::string& key) {
+    return DataDirectory() + "/save/" + EncodeKey(key) + ".json";
+}
 
 bool SaveStore::Has(const std::string& key) {
     // Only a readable record counts: a bad file is moved aside here, so a
@@ -411,27 +485,13 @@ std::optional<nlohmann::json> SaveStore::Load(const std::string& key, std::strin
         if (error) *error = "empty key";
         return std::nullopt;
     }
-    std::string path = PathOf(key);
-    nlohmann::json j;
-    std::string why;
-    switch (ReadJsonFile(path, j, why)) {
-        case ReadOutcome::Missing:
-            VerifiedSaveFiles().insert(path);
-            if (error) *error = "no record under '" + key + "'";
-            return std::nullopt;
-        case ReadOutcome::Bad: {
-            std::string aside = MoveAside(path, why);
-            if (!aside.empty()) VerifiedSaveFiles().insert(path);
-            if (error)
-                *error = "record '" + key + "' unreadable (" + why + ")" +
-                         (aside.empty() ? "" : "; kept as '" + aside + "'");
-            return std::nullopt;
-        }
-        case ReadOutcome::Ok:
-            VerifiedSaveFiles().insert(path);
-            return j;
-    }
-    return std::nullopt;
+    nlohmann::json records;
+    std::string note;
+    if (!ReadRecords(records, error, &note)) return std::nullopt;
+    if (auto it = records.find(key); it != records.end()) return *it;
+    auto moved = MoveIn(key, records, error);
+    if (!moved && !note.empty() && error) *error = note;
+    return moved;
 }
 
 bool SaveStore::Save(const std::string& key, const nlohmann::json& record) {
@@ -440,24 +500,17 @@ bool SaveStore::Save(const std::string& key, const nlohmann::json& record) {
         LogError("store: a record needs a key");
         return false;
     }
-    std::string path = PathOf(key);
-    // The first write of a key in this process checks what it replaces: a bad
-    // file is moved aside rather than overwritten.
-    if (!VerifiedSaveFiles().count(path)) {
-        nlohmann::json old;
-        std::string why;
-        if (ReadJsonFile(path, old, why) == ReadOutcome::Bad && MoveAside(path, why).empty()) return false;
-        VerifiedSaveFiles().insert(path);
-    }
-    std::string text;
-    try {
-        text = record.dump(1);
-    } catch (const nlohmann::json::exception& e) {
-        LogError("store: record '", key, "' not saved: ", e.what());
+    nlohmann::json records;
+    std::string error;
+    if (!ReadRecords(records, &error)) {
+        LogError("store: record '", key, "' not saved: ", error);
         return false;
     }
-    std::string error;
-    if (!WriteFileAtomic(path, text, &error)) {
+    // A record an earlier build kept on its own is settled first: moved in
+    // (and then replaced below) or, when unreadable, kept aside.
+    if (!records.contains(key)) MoveIn(key, records, nullptr);
+    records[key] = record;
+    if (!WriteRecords(records, &error)) {
         LogError("store: record '", key, "' not saved: ", error);
         return false;
     }
@@ -467,13 +520,45 @@ bool SaveStore::Save(const std::string& key, const nlohmann::json& record) {
 void SaveStore::Delete(const std::string& key) {
     std::lock_guard lock(StoreMutex());
     if (key.empty()) return;
-    std::string path = PathOf(key);
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) LogError("store: ", ErrnoText("cannot delete", path));
-    int dfd = ::open((DataDirectory() + "/save").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
+    nlohmann::json records;
+    std::string error;
+    if (ReadRecords(records, &error) && records.erase(key) > 0 && !WriteRecords(records, &error))
+        LogError("store: record '", key, "' not deleted: ", error);
+    const std::string legacy = LegacyPathOf(key);
+    if (::unlink(legacy.c_str()) != 0 && errno != ENOENT) LogError("store: ", ErrnoText("cannot delete", legacy));
+}
+
+bool SaveStore::ReadDefaultFile(std::string& bytes, std::string* error) {
+    std::lock_guard lock(StoreMutex());
+    const std::string path = DefaultFilePath();
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        if (error) *error = "no save file";
+        return false;
     }
+    return ReadFile(path, bytes, error);
+}
+
+bool SaveStore::ReplaceDefaultFile(const std::string& bytes, const Validator& accept, std::string* error) {
+    std::lock_guard lock(StoreMutex());
+    const nlohmann::json file = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
+    if (file.is_discarded() || !file.is_object()) {
+        if (error) *error = "not a save file (not a JSON object)";
+        return false;
+    }
+    std::string why;
+    if (accept && !accept(file, &why)) {
+        if (error) *error = "save file refused: " + why;
+        return false;
+    }
+    const std::string path = DefaultFilePath();
+    std::string current;
+    std::error_code ec;
+    if (fs::exists(path, ec)) {
+        if (!ReadFile(path, current, error)) return false;
+        if (!WriteFileAtomic(path + ".backup", current, error)) return false;
+    }
+    return WriteFileAtomic(path, bytes, error);
 }
 
 }  // namespace engine

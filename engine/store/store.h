@@ -1,12 +1,13 @@
 // The stores, in the user's data directory (XDG_DATA_HOME/handcaster, or the
 // directory given with --data-dir):
 //  - Prefs: typed values by key (int, float, string), one JSON file.
-//  - SaveStore: whole records by key, one JSON file per key.
+//  - SaveStore: whole records by key, side by side in one default file.
 // Every write is atomic (temporary file, fsync, rename, fsync of the
 // directory). A file that cannot be read is moved aside (".bad-<time>") with
 // a log line and is never overwritten; the store then starts empty for it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -40,8 +41,15 @@ public:
     static void Reload();
 };
 
-// Records live in <data>/save/<key>.json (the key percent-encoded, so any key
-// stays inside that folder).
+// Records live side by side in one default file, <data>/savedata.json: a JSON
+// object whose members are the keys ({"UserData": {...}, "MMOUserData": {...}}),
+// so the file can be carried and replaced whole (the reward module uploads it
+// and restores it from its server). Every Save rewrites the whole file
+// atomically. A record that an earlier build kept in its own file
+// (<data>/save/<key>.json, the key percent-encoded) is read once, written into
+// the default file and only then removed; an unreadable one is moved aside.
+// An unreadable default file is moved aside before anything is written over
+// it; the store then starts empty.
 class SaveStore {
 public:
     // True when a readable record is stored. An unreadable one is moved aside
@@ -50,10 +58,24 @@ public:
     // The stored record; nullopt when absent or unreadable (then `error` says
     // why and the bad file has been moved aside).
     static std::optional<nlohmann::json> Load(const std::string& key, std::string* error = nullptr);
-    // Atomic; false (with a log line) when the write failed, the old record intact.
+    // Atomic; false (with a log line) when the write failed, the old file intact.
     static bool Save(const std::string& key, const nlohmann::json& record);
     static void Delete(const std::string& key);
+    // The file that holds the record of `key` (the default file).
     static std::string PathOf(const std::string& key);
+    // Where an earlier build kept the record of `key` on its own.
+    static std::string LegacyPathOf(const std::string& key);
+    static std::string DefaultFilePath();
+    // The default file's bytes as stored; false with `error` when there is none
+    // or it cannot be read.
+    static bool ReadDefaultFile(std::string& bytes, std::string* error = nullptr);
+    // Replaces the default file whole by `bytes`, which must be a JSON object
+    // that `accept` (when set) approves. The current file is first copied to
+    // DefaultFilePath() + ".backup"; the new one is then written atomically.
+    // False with `error`, and the current file untouched, when the bytes are
+    // refused or either write fails.
+    using Validator = std::function<bool(const nlohmann::json& file, std::string* why)>;
+    static bool ReplaceDefaultFile(const std::string& bytes, const Validator& accept = {}, std::string* error = nullptr);
 };
 
 // Writes `bytes` to `path` atomically; false with `error` on failure, the

@@ -99,4 +99,37 @@ TEST(ScriptedInput, PressHoldReleaseOnFrames) {
     Input::Reset();
 }
 
+class FocusProbe : public Behaviour {
+public:
+    std::vector<bool> seen;
+    void OnApplicationFocus(bool hasFocus) override { seen.push_back(hasFocus); }
+};
+
+TEST(ScriptedInput, FocusLinesReachOnlyLiveBehavioursAndOnlyOnAChange) {
+    World world;
+    Input::Reset();
+    auto& live = world.CreateObject("live").AddComponent<FocusProbe>();
+    auto& disabled = world.CreateObject("disabled").AddComponent<FocusProbe>();
+    disabled.SetEnabled(false);
+    GameObject& hidden = world.CreateObject("hidden");
+    auto& inactive = hidden.AddComponent<FocusProbe>();
+    hidden.SetActive(false);
+    ScriptedInput script;
+    std::string error;
+    ASSERT_TRUE(script.Parse("2 focus out\n3 focus out\n4 focus in\n", &error)) << error;
+    script.Attach(world);
+    world.StepFrames(2);
+    EXPECT_FALSE(world.applicationFocused());
+    world.StepFrames(2);
+    EXPECT_TRUE(world.applicationFocused());
+    EXPECT_EQ(live.seen, (std::vector<bool>{false, true}));  // the repeated "out" calls nothing
+    EXPECT_TRUE(disabled.seen.empty());
+    EXPECT_TRUE(inactive.seen.empty());
+
+    ScriptedInput bad;
+    EXPECT_FALSE(bad.Parse("1 focus maybe\n", &error));
+    EXPECT_NE(error.find("focus in|out"), std::string::npos);
+    Input::Reset();
+}
+
 }  // namespace

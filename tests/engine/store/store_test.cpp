@@ -76,10 +76,14 @@ TEST_F(StoreTest, SaveStoreRoundTripsWholeRecordsUnderAnyKey) {
         auto back = engine::SaveStore::Load(c.key);
         ASSERT_TRUE(back.has_value());
         EXPECT_EQ(*back, c.record);
-        // Whatever the key, its file stays inside the data directory.
-        fs::path p = fs::weakly_canonical(engine::SaveStore::PathOf(c.key));
+        EXPECT_EQ(engine::SaveStore::PathOf(c.key), engine::SaveStore::DefaultFilePath());
+        // Whatever the key, the file an earlier build kept it in lies inside the data directory.
+        fs::path p = fs::weakly_canonical(engine::SaveStore::LegacyPathOf(c.key));
         EXPECT_EQ(p.parent_path(), fs::weakly_canonical(fs::path(dir_) / "save"));
     }
+    // Every record stays beside the others in the one file.
+    const json file = json::parse(ReadRaw(engine::SaveStore::DefaultFilePath()));
+    for (const auto& c : cases) EXPECT_EQ(file.at(c.key), c.record) << c.key;
     // A later write replaces the record whole; Delete removes it.
     ASSERT_TRUE(engine::SaveStore::Save("UserData", json{{"Cash", 5}}));
     EXPECT_EQ(*engine::SaveStore::Load("UserData"), (json{{"Cash", 5}}));
@@ -93,18 +97,22 @@ TEST_F(StoreTest, UnreadableRecordIsKeptAsideAndNeverOverwritten) {
         const char* name;
         std::string bytes;
         bool saveFirst;  // write a new record before anything reads the bad one
+        bool legacy;     // the bad file is a record an earlier build kept on its own
     };
     const std::vector<Case> cases = {
-        {"garbage", std::string("\x00\xff\x13garbage", 10), false},
-        {"empty", "", false},
-        {"truncated", R"({"Cash": 12, "Settings": {"Aud)", false},
-        {"truncated, then saved over", R"({"Cash": 12, )", true},
+        {"garbage", std::string("\x00\xff\x13garbage", 10), false, false},
+        {"empty", "", false, false},
+        {"truncated", R"({"Cash": 12, "Settings": {"Aud)", false, false},
+        {"not an object", R"([1, 2])", false, false},
+        {"truncated, then saved over", R"({"Cash": 12, )", true, false},
+        {"an old record file, truncated", R"({"Cash": 12, )", false, true},
+        {"an old record file, truncated, then saved over", R"({"Cash": 12, )", true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::SetDataDirectory(dir_ + "/" + std::to_string(&c - cases.data()));
         const std::string key = "UserData";
-        const std::string path = engine::SaveStore::PathOf(key);
+        const std::string path = c.legacy ? engine::SaveStore::LegacyPathOf(key) : engine::SaveStore::PathOf(key);
         WriteRaw(path, c.bytes);
 
         engine::LogCapture log;
@@ -163,13 +171,61 @@ TEST_F(StoreTest, KilledWriterNeverLeavesAHalfWrittenRecord) {
         std::string text = ReadRaw(path);
         json back = json::parse(text, nullptr, false);
         ASSERT_FALSE(back.is_discarded()) << "file of " << text.size() << " bytes does not parse";
-        EXPECT_TRUE(back == a || back == b);
+        EXPECT_TRUE(back[key] == a || back[key] == b);
     }
     // The next run sweeps away the temporary files of the killed writers.
     engine::SetDataDirectory(dir_);
     EXPECT_EQ(*engine::SaveStore::Load(key), *engine::SaveStore::Load(key));
     for (auto& e : fs::directory_iterator(fs::path(path).parent_path()))
         EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+}
+
+TEST_F(StoreTest, ARecordKeptOnItsOwnByAnEarlierBuildIsMovedInOnce) {
+    const json old{{"Cash", 77}, {"LevelIndex", 4}};
+    const std::string legacy = engine::SaveStore::LegacyPathOf("UserData");
+    WriteRaw(legacy, old.dump());
+    ASSERT_TRUE(engine::SaveStore::Save("MMOUserData", json{{"mSex", 0}}));  // another key first
+
+    EXPECT_EQ(*engine::SaveStore::Load("UserData"), old);
+    EXPECT_FALSE(fs::exists(legacy));
+    const json file = json::parse(ReadRaw(engine::SaveStore::DefaultFilePath()));
+    EXPECT_EQ(file, (json{{"UserData", old}, {"MMOUserData", {{"mSex", 0}}}}));
+
+    // A later file of the old layout does not override the record moved in.
+    WriteRaw(legacy, json{{"Cash", 1}}.dump());
+    EXPECT_EQ(*engine::SaveStore::Load("UserData"), old);
+}
+
+TEST_F(StoreTest, AWholeFileReplaceChecksFirstAndKeepsTheOldFile) {
+    ASSERT_TRUE(engine::SaveStore::Save("UserData", json{{"Cash", 1}}));
+    const std::string path = engine::SaveStore::DefaultFilePath();
+    const std::string before = ReadRaw(path);
+    auto needsModule = [](const json& file, std::string* why) {
+        if (file.contains("MMOUserData")) return true;
+        *why = "no module record";
+        return false;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case refused[] = {{"not JSON", "{\"UserData\": "}, {"not an object", "[]"}, {"refused", R"({"UserData": {}})"}};
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(engine::SaveStore::ReplaceDefaultFile(c.bytes, needsModule, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(ReadRaw(path), before);
+        EXPECT_FALSE(fs::exists(path + ".backup"));
+    }
+    const std::string next = R"({"MMOUserData": {"mSex": 0}, "UserData": {"Cash": 9}})";
+    ASSERT_TRUE(engine::SaveStore::ReplaceDefaultFile(next, needsModule));
+    EXPECT_EQ(ReadRaw(path), next);
+    EXPECT_EQ(ReadRaw(path + ".backup"), before);
+    EXPECT_EQ(*engine::SaveStore::Load("UserData"), (json{{"Cash", 9}}));
+    std::string bytes;
+    ASSERT_TRUE(engine::SaveStore::ReadDefaultFile(bytes));
+    EXPECT_EQ(bytes, next);
 }
 
 TEST_F(StoreTest, PrefsKeepTypedValuesAcrossARestart) {

@@ -24,6 +24,7 @@ protected:
         game::GameSet::ResetForTests();
         game::UserData record;
         edit(record);
+        engine::SaveStore::Delete(game::GameSettings::Get().recordKey);
         WriteFile(RecordPath(), game::ToJson(record).dump());
         engine::Prefs::Reload();
         native = sdk::testing::RecordingNativeInterface::Install();
@@ -49,9 +50,7 @@ protected:
         return n;
     }
     nlohmann::json Stored() {
-        std::string text;
-        engine::ReadFile(RecordPath(), text);
-        return nlohmann::json::parse(text, nullptr, false);
+        return StoredRecord();
     }
 
     game::Level& TheLevel() {

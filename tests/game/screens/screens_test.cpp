@@ -10,11 +10,7 @@ using gametest::GameTest;
 
 namespace {
 
-nlohmann::json StoredSettings(const std::string& recordPath) {
-    std::string text;
-    engine::ReadFile(recordPath, text);
-    return nlohmann::json::parse(text)["Settings"];
-}
+nlohmann::json StoredSettings() { return gametest::StoredRecord()["Settings"]; }
 
 }  // namespace
 
@@ -101,7 +97,7 @@ TEST_F(GameTest, SoundSwitchSavesAtOnceAndDrivesTheMusic) {
     // Off: the click is still heard (sound was on when it was asked for).
     Click("Canvas/SettingUI/Content/AudioToggle");
     EXPECT_FALSE(Set().userData.Settings.AudioOn);
-    EXPECT_EQ(StoredSettings(RecordPath())["AudioOn"], false);
+    EXPECT_EQ(StoredSettings()["AudioOn"], false);
     EXPECT_EQ(OneShots(Set().matter->CloseBtnAudioUrl), 1);
     EXPECT_FALSE(Manager().BGM->isPlaying());
     EXPECT_EQ(settings.AudioIma->sprite, settings.ColseSpr);
@@ -112,7 +108,7 @@ TEST_F(GameTest, SoundSwitchSavesAtOnceAndDrivesTheMusic) {
     Sound().Clear();
     Click("Canvas/SettingUI/Content/AudioToggle");
     EXPECT_TRUE(Set().userData.Settings.AudioOn);
-    EXPECT_EQ(StoredSettings(RecordPath())["AudioOn"], true);
+    EXPECT_EQ(StoredSettings()["AudioOn"], true);
     EXPECT_EQ(OneShots(Set().matter->CloseBtnAudioUrl), 0);
     EXPECT_TRUE(Manager().BGM->isPlaying());
     EXPECT_EQ(settings.AudioIma->sprite, settings.OpenSpr);
@@ -125,7 +121,7 @@ TEST_F(GameTest, VibrationSwitchSavesAtOnce) {
     native->ClearCalls();
     Click("Canvas/SettingUI/Content/ShakeToggle");
     EXPECT_FALSE(Set().userData.Settings.ShakeOn);
-    EXPECT_EQ(StoredSettings(RecordPath())["ShakeOn"], false);
+    EXPECT_EQ(StoredSettings()["ShakeOn"], false);
     EXPECT_EQ(native->CountOf("shake"), 1u);  // the click came before the switch
     native->ClearCalls();
     Click("Canvas/SettingUI/Content/InfoBtn");

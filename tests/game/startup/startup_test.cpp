@@ -9,26 +9,26 @@
 
 namespace fs = std::filesystem;
 using gametest::GameTest;
+using gametest::StoredRecord;
 
 namespace {
 
 // Records whether the player record was on disk when the facade started the native SDK.
 class InitProbe : public sdk::testing::RecordingNativeInterface {
 public:
-    std::string recordPath;
     bool recordSavedAtInit = false;
     nlohmann::json recordAtInit;
     void Init(Action cb) override {
-        std::string text;
-        recordSavedAtInit = engine::ReadFile(recordPath, text);
-        if (recordSavedAtInit) recordAtInit = nlohmann::json::parse(text, nullptr, false);
+        recordAtInit = gametest::StoredRecord();
+        recordSavedAtInit = recordAtInit.is_object();
         RecordingNativeInterface::Init(std::move(cb));
     }
 };
 
 std::vector<std::string> BadCopies(const std::string& record) {
     std::vector<std::string> out;
-    for (auto& e : fs::directory_iterator(fs::path(record).parent_path()))
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(fs::path(record).parent_path(), ec))
         if (e.path().filename().string().rfind(fs::path(record).filename().string() + ".bad-", 0) == 0)
             out.push_back(e.path().string());
     return out;
@@ -67,10 +67,9 @@ game::UserData EveryFieldChanged() {
 
 TEST_F(GameTest, FirstRunSavesTheDefaultRecordBeforeTheSdkStarts) {
     auto probe = std::make_shared<InitProbe>();
-    probe->recordPath = RecordPath();
     VLMNativeInterface::SetInstance(probe);
     native = probe;
-    ASSERT_FALSE(fs::exists(RecordPath()));
+    ASSERT_FALSE(fs::exists(engine::SaveStore::DefaultFilePath()));
 
     Start();
 
@@ -139,7 +138,7 @@ TEST_F(GameTest, EveryFieldSurvivesASaveAndASecondRun) {
 
     EXPECT_EQ(Set().userData, changed);
     EXPECT_TRUE(Set().firstLoad);
-    EXPECT_TRUE(BadCopies(RecordPath()).empty());
+    EXPECT_TRUE(BadCopies(engine::SaveStore::DefaultFilePath()).empty());
 }
 
 TEST_F(GameTest, MissingFieldsTakeTheirDefaults) {
@@ -154,6 +153,8 @@ TEST_F(GameTest, MissingFieldsTakeTheirDefaults) {
                                    Set().userData.AllSkinStrData.end());
     EXPECT_EQ(Set().userData, expected);
     EXPECT_TRUE(BadCopies(RecordPath()).empty());
+    EXPECT_TRUE(BadCopies(engine::SaveStore::DefaultFilePath()).empty());
+    EXPECT_FALSE(fs::exists(RecordPath()));  // moved into the save file
 }
 
 TEST_F(GameTest, DamagedRecordIsKeptAsideAndTheGameStartsFromWhatIsReadable) {
@@ -180,12 +181,18 @@ TEST_F(GameTest, DamagedRecordIsKeptAsideAndTheGameStartsFromWhatIsReadable) {
         EXPECT_EQ(Set().userData.LevelIndex, c.expectedLevel);
         EXPECT_EQ(Set().userData.Cash, 0);
         EXPECT_EQ(Set().userData.SaveAtTag, game::AllAttackEvent::FlameAt);
+        // Kept as it was: the unreadable old file itself, or the save file that holds it.
         auto copies = BadCopies(RecordPath());
+        for (const auto& copy : BadCopies(engine::SaveStore::DefaultFilePath())) copies.push_back(copy);
         ASSERT_EQ(copies.size(), 1u);
-        EXPECT_EQ(ReadAll(copies[0]), c.stored);
+        const auto kept = nlohmann::json::parse(ReadAll(copies[0]), nullptr, false);
+        if (kept.is_object() && kept.contains("UserData"))
+            EXPECT_EQ(kept["UserData"], nlohmann::json::parse(c.stored));
+        else
+            EXPECT_EQ(ReadAll(copies[0]), c.stored);
         EXPECT_GE(log.Count(engine::LogLevel::Warning), 1);
         // The repaired record replaced it, readable and whole.
-        auto saved = nlohmann::json::parse(ReadAll(RecordPath()), nullptr, false);
+        auto saved = StoredRecord();
         ASSERT_TRUE(saved.is_object());
         EXPECT_EQ(game::UserDataFromJson(saved), Set().userData);
         world.reset();
@@ -221,7 +228,7 @@ TEST_F(GameTest, CashArithmeticSaturatesAtTheInt32Limits) {
             Set().userData.Add_Cash(c.value);
         EXPECT_EQ(Set().userData.Cash, c.expected);
         // Saved in every case.
-        EXPECT_EQ(nlohmann::json::parse(ReadAll(RecordPath()))["Cash"], c.expected);
+        EXPECT_EQ(StoredRecord()["Cash"], c.expected);
     }
     Set().userData.Cash = 7;
     EXPECT_TRUE(Set().userData.Buyable_Cash(7));

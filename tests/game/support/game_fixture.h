@@ -35,6 +35,12 @@
 
 namespace gametest {
 
+// The player record as stored now (null when there is none).
+inline nlohmann::json StoredRecord() {
+    auto j = engine::SaveStore::Load(game::GameSettings::Get().recordKey);
+    return j ? *j : nlohmann::json();
+}
+
 class GameTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -119,7 +125,10 @@ protected:
     }
     engine::RecordingAudioBackend& Sound() { return *engine::Audio::Recorder(); }
     int OneShots(const std::string& clip) { return Sound().Count(engine::RecordingAudioBackend::Kind::OneShot, clip); }
-    std::string RecordPath() const { return engine::SaveStore::PathOf(game::GameSettings::Get().recordKey); }
+    // Where a record is written to stand for one an earlier run left (read
+    // once by the store and moved into its save file).
+    std::string RecordPath() const { return engine::SaveStore::LegacyPathOf(game::GameSettings::Get().recordKey); }
+
     std::string DataDir() const { return dir_ + "/data"; }
     std::string TempDir() const { return dir_; }
 
