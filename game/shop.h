@@ -26,7 +26,7 @@
 #include "game/screens.h"
 
 namespace engine {
-// An element cell of the shop: {"attag": 1, "ID": "skill_flame", "sprite": "ui/sprites/x.json"}.
+// An element cell of the shop: {"attag": 1, "ID": "skill_flame", "sprite": "ui/sprites/x.svg"}.
 template <>
 struct FieldCodec<game::SkillData> {
     static void Read(game::SkillData& f, const Json& v, FieldContext& ctx) {

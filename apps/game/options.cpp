@@ -63,7 +63,7 @@ Options:
   --frames N         stop after N frames (60 frames = 1 s of game time)
   --input FILE       play a scripted pointer input (lines "<frame> down|move|up x y",
                      "<frame> end"); the run stops when the script ends
-  --screenshot FILE  window runs: save the last frame drawn as a BMP file
+  --screenshot FILE  window runs: save the last frame drawn (PNG for *.png, else BMP)
                      (with --frames N, after frame N)
   --data-dir DIR     keep the saved record and preferences in DIR
                      (default: $XDG_DATA_HOME/handcaster or ~/.local/share/handcaster)

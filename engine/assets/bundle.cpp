@@ -213,7 +213,7 @@ std::shared_ptr<Sprite> AssetBundle::LoadSprite(const std::string& name) {
     std::shared_ptr<Sprite> sprite;
     if (const auto* e = Entry(name)) {
         std::string error;
-        if (LooksLikePng(*e) || IsSpriteDescriptor(*e)) {
+        if (LooksLikePng(*e) || LooksLikeSvg(*e) || IsSpriteDescriptor(*e)) {
             sprite = ParseSprite(*e, name, &error);
             if (!sprite) Missing(name, error);
         } else {

@@ -13,7 +13,7 @@
 //                          nested templates and asset fields resolve from the
 //                          same bundle; cached by path
 //   LoadAudioClip          a WAV file; cached by path
-//   LoadSprite             a PNG or a sprite descriptor (sprite.h); cached
+//   LoadSprite             a PNG, an SVG or a sprite descriptor (sprite.h); cached
 // A missing name, or a name whose asset is of another kind, gives null and a
 // single warning per name for the life of the bundle.
 #pragma once

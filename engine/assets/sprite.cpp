@@ -1,6 +1,10 @@
 #include "engine/assets/sprite.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -28,7 +32,119 @@ std::shared_ptr<Sprite> Fail(std::string* error, const std::string& name, const 
     return nullptr;
 }
 
+// Where the root <svg element's tag starts, or npos. Skips a byte order
+// mark, white space, the XML declaration, processing instructions, comments
+// and a doctype; any other markup first means "not an SVG".
+size_t SvgTagStart(std::string_view t) {
+    size_t i = t.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n')) ++i;
+        if (i >= t.size() || t[i] != '<') return std::string_view::npos;
+        const std::string_view rest = t.substr(i);
+        std::string_view close;
+        if (rest.starts_with("<?"))
+            close = "?>";
+        else if (rest.starts_with("<!--"))
+            close = "-->";
+        else if (rest.starts_with("<!"))
+            close = ">";
+        else if (rest.starts_with("<svg") && rest.size() > 4 &&
+                 (rest[4] == ' ' || rest[4] == '\t' || rest[4] == '\r' || rest[4] == '\n' || rest[4] == '>'))
+            return i;
+        else
+            return std::string_view::npos;
+        const size_t end = rest.find(close);
+        if (end == std::string_view::npos) return std::string_view::npos;
+        i += end + close.size();
+    }
+}
+
+// The value of attribute `name` in a tag's text, quoted with ' or ".
+std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        const char before = at > 0 ? tag[at - 1] : ' ';
+        if (before != ' ' && before != '\t' && before != '\r' && before != '\n') continue;
+        size_t i = at + name.size();
+        while (i < tag.size() && tag[i] == ' ') ++i;
+        if (i >= tag.size() || tag[i] != '=') continue;
+        ++i;
+        while (i < tag.size() && tag[i] == ' ') ++i;
+        if (i >= tag.size() || (tag[i] != '"' && tag[i] != '\'')) continue;
+        const char quote = tag[i];
+        const size_t close = tag.find(quote, i + 1);
+        if (close == std::string_view::npos) return std::nullopt;
+        return tag.substr(i + 1, close - i - 1);
+    }
+    return std::nullopt;
+}
+
+// Numbers separated by white space or commas; nullopt on anything else.
+std::optional<std::vector<float>> Numbers(std::string_view v) {
+    std::vector<float> out;
+    std::string s(v);
+    const char* p = s.c_str();
+    while (*p) {
+        if (*p == ' ' || *p == ',' || *p == '\t' || *p == '\n' || *p == '\r') {
+            ++p;
+            continue;
+        }
+        char* end = nullptr;
+        const float f = std::strtof(p, &end);
+        if (end == p || !std::isfinite(f)) return std::nullopt;
+        out.push_back(f);
+        p = end;
+    }
+    return out;
+}
+
+// A length in user units: "160" or "160px"; nullopt for other units.
+std::optional<float> Length(std::string_view v) {
+    if (v.ends_with("px")) v.remove_suffix(2);
+    auto n = Numbers(v);
+    if (!n || n->size() != 1) return std::nullopt;
+    return (*n)[0];
+}
+
+std::shared_ptr<Sprite> ParseSvg(std::span<const uint8_t> b, size_t start, std::shared_ptr<Sprite> sprite,
+                                 std::string* error) {
+    const std::string_view text(reinterpret_cast<const char*>(b.data()), b.size());
+    const size_t close = text.find('>', start);
+    if (close == std::string_view::npos) return Fail(error, sprite->name, "SVG whose <svg> tag never closes");
+    const std::string_view tag = text.substr(start, close - start);
+    float w = 0, h = 0;
+    const auto aw = Attribute(tag, "width"), ah = Attribute(tag, "height");
+    const auto lw = aw ? Length(*aw) : std::nullopt, lh = ah ? Length(*ah) : std::nullopt;
+    if (lw && lh) {
+        w = *lw;
+        h = *lh;
+    } else if (auto vb = Attribute(tag, "viewBox")) {
+        auto n = Numbers(*vb);
+        if (n && n->size() == 4) {
+            w = (*n)[2];
+            h = (*n)[3];
+        }
+    }
+    if (!(w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide))
+        return Fail(error, sprite->name, "SVG without a size of 1 to 16384 in width/height or viewBox");
+    sprite->width = static_cast<int>(std::lround(w));
+    sprite->height = static_cast<int>(std::lround(h));
+    if (auto border = Attribute(tag, "data-border")) {
+        auto n = Numbers(*border);
+        if (!n || n->size() != 4 || (*n)[0] < 0 || (*n)[1] < 0 || (*n)[2] < 0 || (*n)[3] < 0 ||
+            (*n)[0] + (*n)[2] > w || (*n)[1] + (*n)[3] > h)
+            return Fail(error, sprite->name, "bad data-border (four pixel widths that fit the picture)");
+        sprite->border = {(*n)[0], (*n)[1], (*n)[2], (*n)[3]};
+    }
+    sprite->image.assign(b.begin(), b.end());
+    sprite->svg = true;
+    return sprite;
+}
+
 }  // namespace
+
+bool LooksLikeSvg(std::span<const uint8_t> b) {
+    return SvgTagStart(std::string_view(reinterpret_cast<const char*>(b.data()), b.size())) != std::string_view::npos;
+}
 
 bool LooksLikePng(std::span<const uint8_t> b) { return b.size() >= 8 && std::memcmp(b.data(), kPngSignature, 8) == 0; }
 
@@ -44,12 +160,15 @@ std::shared_ptr<Sprite> ParseSprite(std::span<const uint8_t> b, const std::strin
             return Fail(error, name, "PNG size " + std::to_string(w) + "x" + std::to_string(h) + " out of range");
         sprite->width = static_cast<int>(w);
         sprite->height = static_cast<int>(h);
-        sprite->png.assign(b.begin(), b.end());
+        sprite->image.assign(b.begin(), b.end());
         return sprite;
     }
+    if (const size_t at = SvgTagStart(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+        at != std::string_view::npos)
+        return ParseSvg(b, at, sprite, error);
     Json j = Json::parse(b.begin(), b.end(), nullptr, false);
     if (!j.is_object() || !j.contains("sprite") || !j["sprite"].is_object())
-        return Fail(error, name, "neither a PNG nor a sprite descriptor");
+        return Fail(error, name, "neither a PNG, an SVG nor a sprite descriptor");
     const Json& d = j["sprite"];
     auto side = [&](const char* key, int& out) {
         auto it = d.find(key);

@@ -1,8 +1,13 @@
 // Sprite: a picture for the UI and for shop cells. The headless build needs
-// only its size; the window build decodes the kept PNG bytes itself.
+// only its size and never decodes pixels; the window build decodes the kept
+// image bytes itself (SDL2_image reads both PNG and SVG).
 //
-// Two sources are accepted (told apart by content, not by file name):
+// Three sources are accepted (told apart by content, not by file name):
 //  - a PNG file: width and height from its IHDR chunk, the bytes kept;
+//  - an SVG file: width and height from the root <svg> element's width and
+//    height (plain numbers or "px"), else from its viewBox; the bytes kept.
+//    An optional `data-border="left bottom right top"` attribute (pixels)
+//    gives the border a Sliced image keeps unstretched;
 //  - a JSON descriptor, for placeholder art without an image file:
 //      { "sprite": { "width": 64, "height": 64, "color": "#ff8800" } }
 //    ("color" as in content fields: "#rrggbb", "#rrggbbaa" or [r, g, b(, a)]
@@ -23,14 +28,22 @@ struct Sprite {
     std::string name;          // asset path it was loaded from
     int width = 0;             // pixels
     int height = 0;            // pixels
-    Color color{1, 1, 1, 1};   // flat colour of a descriptor sprite (white for a PNG)
-    std::vector<uint8_t> png;  // the PNG file, empty for a descriptor sprite
+    Color color{1, 1, 1, 1};   // flat colour of a descriptor sprite (white for an image file)
+    std::vector<uint8_t> image;  // the PNG or SVG file, empty for a descriptor sprite
+    bool svg = false;            // `image` holds SVG text
+    Vec4 border{0, 0, 0, 0};     // pixels kept unstretched by Sliced images: left, bottom, right, top [Limit: >= 0]
     float pixelsPerUnit = 100;
+
+    bool hasImage() const { return !image.empty(); }
 };
 
 bool LooksLikePng(std::span<const uint8_t> bytes);
-// Null with `error` when the bytes are neither a PNG with a sane IHDR nor a
-// sprite descriptor. Size limit: 16384 pixels a side.
+// True when the bytes open (after an optional byte order mark, XML
+// declaration, comments or doctype) with an <svg element.
+bool LooksLikeSvg(std::span<const uint8_t> bytes);
+// Null with `error` when the bytes are neither a PNG with a sane IHDR, an
+// SVG with a readable size nor a sprite descriptor. Size limit: 16384 pixels
+// a side.
 std::shared_ptr<Sprite> ParseSprite(std::span<const uint8_t> bytes, const std::string& name,
                                     std::string* error = nullptr);
 

@@ -197,7 +197,8 @@ void SceneRenderer::Collect(World& world, const Camera& camera, std::vector<Scre
         if (!col->enabled() || col->IsDestroyed() || col->isTrigger) continue;
         const GameObject& g = col->gameObject();
         if (!LayerVisible(camera, g.layer())) continue;
-        if (g.GetComponent<Renderer>()) continue;
+        // An object drawn by its own or its children's renderers needs no stand-in shape.
+        if (g.GetComponentInChildren<Renderer>(true)) continue;
         const Mat4 model = col->transform().localToWorldMatrix();
         if (auto* box = dynamic_cast<BoxCollider*>(col)) {
             const Mat4 m = model * glm::translate(Mat4(1.0f), box->center()) * glm::scale(Mat4(1.0f), box->size());

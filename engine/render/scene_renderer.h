@@ -6,7 +6,8 @@
 //     one colour per sub-mesh (its material's main colour; the last material
 //     repeats for extra sub-meshes);
 //   - every enabled box, sphere or capsule collider (not triggers) on an
-//     active object without a renderer, as its shape in `colliderColor`.
+//     active object without a renderer on it or below it, as its shape in
+//     `colliderColor` (a modelled enemy's hit capsule stays unseen).
 // Objects whose layer is not in the camera's culling mask are skipped.
 //
 // Shading is flat: each face is lit by a fixed directional light with an

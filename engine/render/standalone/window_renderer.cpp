@@ -1,11 +1,13 @@
 #include "engine/render/standalone/window_renderer.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assets/sprite.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -57,6 +59,8 @@ bool WindowRenderer::Open(const WindowConfig& config, std::string* error) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer_, &info);
     LogInfo("window: ", SDL_GetCurrentVideoDriver(), " video, ", info.name ? info.name : "?", " renderer");
+    imageReady_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
+    if (!imageReady_) LogWarning("SDL_image: ", IMG_GetError(), "; sprites are drawn as flat colours");
     if (TTF_WasInit() || TTF_Init() == 0)
         ttfReady_ = true;
     else
@@ -67,6 +71,13 @@ bool WindowRenderer::Open(const WindowConfig& config, std::string* error) {
 void WindowRenderer::Close() {
     for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
     texts_.clear();
+    for (auto& [key, e] : spriteTextures_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    spriteTextures_.clear();
+    if (imageReady_) {
+        IMG_Quit();
+        imageReady_ = false;
+    }
     for (auto& [key, f] : fonts_) TTF_CloseFont(f);
     fonts_.clear();
     if (ttfReady_) {
@@ -200,18 +211,124 @@ void WindowRenderer::DrawUi(World& world, const WindowViewport& vp) {
     }
 }
 
+namespace {
+
+// The nine patches of a Sliced image in its unit square, each as a quad
+// (bottom-left, top-left, top-right, bottom-right) with its texture
+// coordinates: the border widths stay in canvas units, the middle stretches.
+// `b` is the border in canvas units and `t` in texture fractions (left,
+// bottom, right, top).
+void SlicedPatches(const Rect& r, const Vec4& b, const Vec4& t, std::vector<std::array<Vec2, 4>>* units,
+                   std::vector<std::array<Vec2, 4>>* uvs) {
+    // A border wider than the rectangle shrinks in proportion.
+    const float sx = b.x + b.z > r.width && b.x + b.z > 0 ? r.width / (b.x + b.z) : 1;
+    const float sy = b.y + b.w > r.height && b.y + b.w > 0 ? r.height / (b.y + b.w) : 1;
+    const float w = std::max(r.width, 1e-6f), h = std::max(r.height, 1e-6f);
+    const float xs[4] = {0, b.x * sx / w, 1 - b.z * sx / w, 1};
+    const float ys[4] = {0, b.y * sy / h, 1 - b.w * sy / h, 1};
+    const float us[4] = {0, t.x, 1 - t.z, 1};
+    const float vs[4] = {0, t.y, 1 - t.w, 1};
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            units->push_back({Vec2{xs[i], ys[j]}, Vec2{xs[i], ys[j + 1]}, Vec2{xs[i + 1], ys[j + 1]},
+                              Vec2{xs[i + 1], ys[j]}});
+            uvs->push_back({Vec2{us[i], vs[j]}, Vec2{us[i], vs[j + 1]}, Vec2{us[i + 1], vs[j + 1]},
+                            Vec2{us[i + 1], vs[j]}});
+        }
+}
+
+}  // namespace
+
+SDL_Texture* WindowRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
+    if (!sprite || !sprite->hasImage() || !imageReady_) return nullptr;
+    auto it = spriteTextures_.find(sprite.get());
+    if (it != spriteTextures_.end()) {
+        if (it->second.sprite.lock() == sprite) return it->second.texture;
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        spriteTextures_.erase(it);
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(sprite->image.data(), static_cast<int>(sprite->image.size()));
+    SDL_Texture* texture = nullptr;
+    if (rw) {
+        if (sprite->svg) {
+            const int scale = std::max(sprite->width, sprite->height) > 1024 ? 1 : 2;
+            SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, sprite->width * scale, sprite->height * scale);
+            SDL_RWclose(rw);
+            if (surface) {
+                texture = SDL_CreateTextureFromSurface(renderer_, surface);
+                SDL_FreeSurface(surface);
+            }
+        } else {
+            texture = IMG_LoadTexture_RW(renderer_, rw, 1);
+        }
+    }
+    if (texture)
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else
+        LogWarning("sprite '", sprite->name, "' could not be decoded (", IMG_GetError(), "); drawn as a flat colour");
+    spriteTextures_[sprite.get()] = SpriteEntry{sprite, texture};
+    // Sprites that are gone give their textures back.
+    for (auto e = spriteTextures_.begin(); e != spriteTextures_.end();) {
+        if (e->second.sprite.expired()) {
+            if (e->second.texture) SDL_DestroyTexture(e->second.texture);
+            e = spriteTextures_.erase(e);
+        } else {
+            ++e;
+        }
+    }
+    return texture;
+}
+
+void WindowRenderer::FillTextured(const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs, SDL_Texture* texture,
+                                  const Color& c) {
+    if (pts.size() < 3 || pts.size() != uvs.size() || c.a <= 0) return;
+    const SDL_Color sc = ToSdl(c);
+    std::vector<SDL_Vertex> verts;
+    verts.reserve((pts.size() - 2) * 3);
+    // Texture rows run from the top; the unit square's v runs from the bottom.
+    auto vertex = [&](size_t i) { return SDL_Vertex{{pts[i].x, pts[i].y}, sc, {uvs[i].x, 1 - uvs[i].y}}; };
+    for (size_t i = 1; i + 1 < pts.size(); ++i) {
+        verts.push_back(vertex(0));
+        verts.push_back(vertex(i));
+        verts.push_back(vertex(i + 1));
+    }
+    SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    lastTriangles_ += static_cast<int>(verts.size() / 3);
+}
+
 void WindowRenderer::DrawImage(const UiDrawItem& item, const WindowViewport& vp) {
     std::array<Vec2, 4> quad;
     for (int i = 0; i < 4; ++i) quad[i] = vp.ScreenToWindow(item.corners[i] * item.scaleFactor);
     Color c = item.color;
     std::vector<Vec2> unit{{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-    if (auto* image = dynamic_cast<Image*>(item.graphic)) {
-        if (image->sprite) {
+    std::vector<Vec2> uv;  // texture coordinates of `unit`, before an aspect squeeze
+    SDL_Texture* texture = nullptr;
+    const Image* image = dynamic_cast<Image*>(item.graphic);
+    if (image) {
+        texture = SpriteTexture(image->sprite);
+        if (image->sprite && !texture) {
             const Color s = image->sprite->color;
             c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
         }
         if (image->type == ImageType::Filled)
             unit = FillPolygon(image->fillMethod, image->fillOrigin, image->fillClockwise, image->fillAmount());
+        uv = unit;
+        if (texture && image->type == ImageType::Sliced && image->rectTransform()) {
+            const Sprite& s = *image->sprite;
+            const Vec4 border = s.border;
+            if (border != Vec4(0) && s.width > 0 && s.height > 0) {
+                const Vec4 fractions{border.x / s.width, border.y / s.height, border.z / s.width,
+                                     border.w / s.height};
+                std::vector<std::array<Vec2, 4>> units, uvs;
+                SlicedPatches(image->rectTransform()->rect(), border, fractions, &units, &uvs);
+                for (size_t k = 0; k < units.size(); ++k) {
+                    std::vector<Vec2> pts, tex(uvs[k].begin(), uvs[k].end());
+                    for (const Vec2& u : units[k]) pts.push_back(MapUnitToQuad(quad, u));
+                    FillTextured(pts, tex, texture, c);
+                }
+                return;
+            }
+        }
         if (image->preserveAspect && image->rectTransform()) {
             // Squeeze the unit square onto the aspect-kept part of the rectangle.
             const Rect r = image->rectTransform()->rect();
@@ -222,15 +339,21 @@ void WindowRenderer::DrawImage(const UiDrawItem& item, const WindowViewport& vp)
             }
         }
     } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
-        if (raw->texture) {
+        texture = SpriteTexture(raw->texture);
+        if (raw->texture && !texture) {
             const Color s = raw->texture->color;
             c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
         }
+        const Rect u = raw->uvRect;
+        for (const Vec2& p : unit) uv.push_back({u.x + p.x * u.width, u.y + p.y * u.height});
     }
     std::vector<Vec2> pts;
     pts.reserve(unit.size());
     for (const Vec2& u : unit) pts.push_back(MapUnitToQuad(quad, u));
-    Fill(pts, true, c);
+    if (texture)
+        FillTextured(pts, uv, texture, c);
+    else
+        Fill(pts, true, c);
 }
 
 TTF_Font* WindowRenderer::Font(int pixelSize, bool bold) {
@@ -362,7 +485,8 @@ bool WindowRenderer::SaveScreenshot(const std::string& path, std::string* error)
         if (error) *error = SDL_GetError();
         return false;
     }
-    const int rc = SDL_SaveBMP(s, path.c_str());
+    const bool png = path.size() >= 4 && SDL_strcasecmp(path.c_str() + path.size() - 4, ".png") == 0;
+    const int rc = png ? IMG_SavePNG(s, path.c_str()) : SDL_SaveBMP(s, path.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
         if (error) *error = "writing " + path + ": " + SDL_GetError();

@@ -6,8 +6,11 @@
 // The game's logical screen (Input::screenWidth x screenHeight, portrait
 // 1080 x 1920 by default) keeps its aspect inside the window: it is scaled
 // to fit and letterboxed (WindowViewport), so any window size works.
-// Sprites are drawn as their flat colour: descriptor sprites carry one, PNG
-// sprites are drawn white, tinted by the image colour.
+// Sprites with an image file (PNG or SVG) are decoded by SDL2_image on first
+// use and drawn as textures, tinted by the image colour; SVGs are rasterised
+// at twice their size so that enlarged pictures stay sharp. Sliced images
+// keep the sprite's border unstretched. Descriptor sprites (and a picture
+// that fails to decode, logged once) are drawn as their flat colour.
 //
 // One instance per process (SDL's video subsystem); main thread only.
 #pragma once
@@ -29,6 +32,7 @@ typedef struct _TTF_Font TTF_Font;
 namespace engine {
 
 class World;
+struct Sprite;
 struct UiDrawItem;
 
 struct WindowConfig {
@@ -59,7 +63,8 @@ public:
     void Draw(World& world);
     void Present();
 
-    // The back buffer as a BMP file (call between Draw and Present).
+    // The back buffer as a PNG file (a path ending in .png) or else a BMP
+    // file (call between Draw and Present).
     bool SaveScreenshot(const std::string& path, std::string* error) const;
     // The back buffer as 0xRRGGBBAA pixels, row by row from the top.
     bool ReadPixels(std::vector<uint32_t>* pixels, int* width, int* height) const;
@@ -84,6 +89,12 @@ private:
     void DrawScene(World& world, const WindowViewport& vp);
     void DrawUi(World& world, const WindowViewport& vp);
     void DrawImage(const UiDrawItem& item, const WindowViewport& vp);
+    // The sprite's texture, decoded on first use; null for a flat sprite or
+    // a picture SDL2_image cannot read.
+    SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& sprite);
+    // Textured triangles: window points with texture coordinates, a fan from the first point.
+    void FillTextured(const std::vector<Vec2>& windowPoints, const std::vector<Vec2>& uvs, SDL_Texture* texture,
+                      const Color& c);
     void DrawText(const UiDrawItem& item, const WindowViewport& vp);
     void Fill(const std::vector<Vec2>& windowPoints, bool fan, const Color& c);
     TTF_Font* Font(int pixelSize, bool bold);
@@ -98,6 +109,12 @@ private:
     std::vector<ScreenTriangle> triangles_;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::map<std::string, TextEntry> texts_;
+    struct SpriteEntry {
+        std::weak_ptr<Sprite> sprite;  // the key's owner: a reused address is not mistaken for it
+        SDL_Texture* texture = nullptr;
+    };
+    std::map<const Sprite*, SpriteEntry> spriteTextures_;
+    bool imageReady_ = false;
     int64_t frame_ = 0;
     int lastTriangles_ = 0;
     bool fontWarned_ = false;

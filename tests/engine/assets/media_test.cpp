@@ -76,12 +76,56 @@ TEST(WavReader, RefusesWhatItCannotPlayWithoutReadingPastTheEnd) {
     }
 }
 
+TEST(SpriteReader, ReadsSvgSizeAndBorderWithoutDecoding) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int width, height;
+        engine::Vec4 border;
+    };
+    for (const Case& c : {
+             Case{"width and height", R"(<svg xmlns="http://www.w3.org/2000/svg" width="160" height="96"/>)", 160, 96, {}},
+             Case{"px units, declaration and comment first",
+                  "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!-- art -->\n<svg width='64px' height='32px'></svg>", 64, 32, {}},
+             Case{"viewBox when the size is relative",
+                  R"(<svg width="100%" height="100%" viewBox="0 0 120, 40"></svg>)", 120, 40, {}},
+             Case{"nine-slice border", R"(<svg width="128" height="96" data-border="40 30 40 30"></svg>)", 128, 96,
+                  {40, 30, 40, 30}},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto s = engine::ParseSprite(testmedia::Text(c.text), "a.svg", &error);
+        ASSERT_TRUE(s) << error;
+        EXPECT_TRUE(s->svg);
+        EXPECT_EQ(s->width, c.width);
+        EXPECT_EQ(s->height, c.height);
+        EXPECT_EQ(s->border, c.border);
+        EXPECT_EQ(s->color, (engine::Color{1, 1, 1, 1}));  // drawn from its picture, tinted by the image
+        EXPECT_EQ(std::string(s->image.begin(), s->image.end()), c.text);
+    }
+    for (const char* bad : {
+             R"(<svg xmlns="http://www.w3.org/2000/svg"></svg>)",           // no size at all
+             R"(<svg width="0" height="10"/>)",                              // zero
+             R"(<svg width="20000" height="10"/>)",                          // too large
+             R"(<svg width="10em" height="10em"/>)",                         // unit we cannot read, no viewBox
+             R"(<svg width="64" height="64" data-border="40 0 40 0"/>)",     // border wider than the picture
+             R"(<svg width="64" height="64" data-border="1 2 3"/>)",         // three numbers
+             R"(<svg width="64" height="64")",                               // tag never closes
+             R"(<html><svg width="64" height="64"/></html>)",                // not the root element
+         }) {
+        SCOPED_TRACE(bad);
+        std::string error;
+        EXPECT_EQ(engine::ParseSprite(testmedia::Text(bad), "b.svg", &error), nullptr);
+        EXPECT_NE(error.find("b.svg"), std::string::npos) << error;
+    }
+}
+
 TEST(SpriteReader, ReadsPngSizeAndDescriptors) {
     auto png = engine::ParseSprite(testmedia::PngHeader(300, 20), "a.png");
     ASSERT_TRUE(png);
     EXPECT_EQ(png->width, 300);
     EXPECT_EQ(png->height, 20);
-    EXPECT_FALSE(png->png.empty());
+    EXPECT_FALSE(png->image.empty());
 
     auto flat = engine::ParseSprite(testmedia::Text(R"({"sprite": {"width": 8, "height": 9, "color": [0, 0.5, 1]}})"),
                                     "b.json");
@@ -89,7 +133,7 @@ TEST(SpriteReader, ReadsPngSizeAndDescriptors) {
     EXPECT_EQ(flat->width, 8);
     EXPECT_EQ(flat->height, 9);
     EXPECT_EQ(flat->color, (engine::Color{0, 0.5f, 1, 1}));
-    EXPECT_TRUE(flat->png.empty());
+    EXPECT_TRUE(flat->image.empty());
 
     struct Case {
         const char* name;

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/assets/sprite.h"
 #include "engine/core/content.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -210,6 +211,55 @@ TEST_F(WindowScene, DrawsSceneAndUiAndAClickOnTheButtonSwapsTheCube) {
     EXPECT_EQ(s->h, 480);
     SDL_FreeSurface(s);
     std::filesystem::remove(shot);
+}
+
+// A picture sprite is drawn from its file: a two-colour SVG shows both
+// colours where they lie, and a Sliced image keeps its border unstretched.
+TEST_F(WindowScene, SpritePicturesAreDrawnFromTheirFiles) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    // Left half red, right half blue; a 16-pixel green border for the sliced copy.
+    const std::string halves =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64" data-border="16 16 16 16">)"
+        R"(<rect width="64" height="64" fill="#00ff00"/><rect x="16" y="16" width="16" height="32" fill="#ff0000"/>)"
+        R"(<rect x="32" y="16" width="16" height="32" fill="#0000ff"/></svg>)";
+    auto sprite = engine::ParseSprite(std::span(reinterpret_cast<const uint8_t*>(halves.data()), halves.size()),
+                                      "halves.svg");
+    ASSERT_TRUE(sprite);
+    engine::World world;
+    auto assets = [&](const std::string& path, std::type_index) {
+        return path == "halves.svg" ? std::static_pointer_cast<void>(sprite) : std::shared_ptr<void>();
+    };
+    const char* scene = R"({ "objects": [
+      { "name": "Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ],
+        "children": [
+         { "name": "Plain", "components": [
+            { "type": "RectTransform", "anchoredPosition": [-270, 0], "sizeDelta": [400, 400] },
+            { "type": "Image", "sprite": "halves.svg" } ] },
+         { "name": "Sliced", "components": [
+            { "type": "RectTransform", "anchoredPosition": [270, 0], "sizeDelta": [400, 400] },
+            { "type": "Image", "sprite": "halves.svg", "imageType": "Sliced" } ] } ] } ] })";
+    for (const auto& e : engine::BuildScene(world, engine::Json::parse(scene), assets, "sprites")) ADD_FAILURE() << e;
+    std::map<std::string, Rgb> seen;
+    engine::WindowRunOptions o;
+    o.frames = 2;
+    o.paced = false;
+    o.afterDraw = [&](int64_t frame, engine::WindowRenderer& r) {
+        if (frame != 2) return;
+        const Frame f(r);
+        // The plain image stretches the picture: its border is a quarter of each side.
+        seen["plain left"] = f.At({540 - 270 - 60, 960});
+        seen["plain right"] = f.At({540 - 270 + 60, 960});
+        seen["plain edge"] = f.At({540 - 270 - 150, 960});
+        // The sliced one keeps 16 canvas units of border: 30 units in is already the middle.
+        seen["sliced inner left"] = f.At({540 + 270 - 200 + 30, 960});
+        seen["sliced edge"] = f.At({540 + 270 - 200 + 6, 960});
+    };
+    ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
+    EXPECT_TRUE(Near(seen["plain left"], {255, 0, 0}, 30)) << seen["plain left"];
+    EXPECT_TRUE(Near(seen["plain right"], {0, 0, 255}, 30)) << seen["plain right"];
+    EXPECT_TRUE(Near(seen["plain edge"], {0, 255, 0}, 30)) << seen["plain edge"];
+    EXPECT_TRUE(Near(seen["sliced inner left"], {255, 0, 0}, 30)) << seen["sliced inner left"];
+    EXPECT_TRUE(Near(seen["sliced edge"], {0, 255, 0}, 30)) << seen["sliced edge"];
 }
 
 TEST_F(WindowScene, TextIsDrawnInItsRectangle) {

@@ -36,7 +36,7 @@ TEST_F(GameTest, MissingAssetsGiveNoneLoggedOnceAndCallersSkipTheirStep) {
     engine::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(Set().matter->GetAudioByUrl("audio/absent.wav"), nullptr);
-        EXPECT_EQ(Set().matter->GetSpriteByUrl("ui/sprites/absent.json"), nullptr);
+        EXPECT_EQ(Set().matter->GetSpriteByUrl("ui/sprites/absent.svg"), nullptr);
         EXPECT_EQ(Set().matter->GetTransformByUrl("levels/absent.json"), nullptr);
     }
     EXPECT_EQ(log.Count(engine::LogLevel::Warning), 3);  // one line per path

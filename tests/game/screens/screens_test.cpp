@@ -150,8 +150,8 @@ TEST_F(GameTest, LangImaPicksThePictureOfTheLanguage) {
         g.AddComponent<engine::RectTransform>();
         g.AddComponent<engine::Image>();
         auto& lang = g.AddComponent<game::LangIma>();
-        lang.CNIma = Set().matter->GetSpriteByUrl("ui/sprites/knob.json");
-        lang.ENIma = Set().matter->GetSpriteByUrl("ui/sprites/button.json");
+        lang.CNIma = Set().matter->GetSpriteByUrl("ui/sprites/knob.svg");
+        lang.ENIma = Set().matter->GetSpriteByUrl("ui/sprites/button.svg");
         Step();
         auto* img = g.GetComponent<engine::Image>();
         EXPECT_EQ(img->sprite, std::string(language) == "English" ? lang.ENIma : lang.CNIma);
