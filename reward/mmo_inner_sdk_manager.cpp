@@ -17,18 +17,24 @@ void Send(const std::string& event, const std::string& key, const std::string& v
 }  // namespace
 
 int MMOInnerSDKManager::ParseConfigInt(const std::string& text) {
+    int value = 0;
+    return TryParseConfigInt(text, value) ? value : 0;
+}
+
+bool MMOInnerSDKManager::TryParseConfigInt(const std::string& text, int& out) {
     size_t b = 0, e = text.size();
     while (b < e && IsBlank(text[b])) ++b;
     while (e > b && IsBlank(text[e - 1])) --e;
     if (b < e && text[b] == '+') {
         ++b;
-        if (b < e && text[b] == '-') return 0;  // "+-1" is no number
+        if (b < e && text[b] == '-') return false;  // "+-1" is no number
     }
-    if (b == e) return 0;
+    if (b == e) return false;
     int value = 0;
     const auto [end, ec] = std::from_chars(text.data() + b, text.data() + e, value, 10);
-    if (ec != std::errc() || end != text.data() + e) return 0;
-    return value;
+    if (ec != std::errc() || end != text.data() + e) return false;
+    out = value;
+    return true;
 }
 
 std::string MMOInnerSDKManager::GetConfigString(const std::string& pKey) const {

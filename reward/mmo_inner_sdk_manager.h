@@ -27,7 +27,8 @@ struct MMOEventID {
     static constexpr const char* RVBtnShow = "mmo_rv_button_show";
     static constexpr const char* InviteAction = "mmo_invite_action";
     static constexpr const char* UserType = "mmo_user_type";
-    static constexpr const char* MMOUser = "mmo_user_";  // followed by "True" or "False"
+    static constexpr const char* FirstFillSubmit = "mmo_first_fill_submit";  // LogEvent of the first registration
+    static constexpr const char* FirstFillLater = "mmo_first_fill_later";
 };
 
 struct MMOEventKey {
@@ -40,6 +41,8 @@ struct MMOEventKey {
     static constexpr const char* RVButton = "rv_button";
     static constexpr const char* Invite = "invite";
     static constexpr const char* UserType = "user_type";
+    static constexpr const char* TotalInvitees = "invitees_total";  // LogInviteNum keys
+    static constexpr const char* ValidInvitees = "invitees_valid";
 };
 
 struct MMOEventValue {
@@ -59,6 +62,21 @@ struct MMOEventValue {
     static constexpr const char* Copy = "copy";
     static constexpr const char* Share = "share";
     static constexpr const char* Accepted = "accepted";
+    // Action values of the entry buttons, the daily claim and the profile.
+    static constexpr const char* EntryMMO = "entry_mmo";
+    static constexpr const char* EntrySkin = "entry_skin";
+    static constexpr const char* EntryInvite = "entry_invite";
+    static constexpr const char* DailyClaim = "daily_claim";
+    static constexpr const char* ProfileSubmit = "profile_submit";
+    // User types logged after the start flow, the profile and the first registration.
+    static constexpr const char* UserProfile = "profile";
+    static constexpr const char* UserFirstSubmit = "first_submit";
+    static constexpr const char* UserFirstLater = "first_later";
+    // Advert placements (ShowRV, ShowIV and LogRVBtnShow).
+    static constexpr const char* PlaceBonusGeneral = "mmo_bonus_general";
+    static constexpr const char* PlaceBonusInstall = "mmo_bonus_install";
+    static constexpr const char* PlaceInstallRefused = "mmo_install_refused";
+    static constexpr const char* PlaceSkinPiece = "mmo_skin_piece";
 };
 
 class MMOInnerSDKManager : public MMONormalSingleton<MMOInnerSDKManager> {
@@ -82,6 +100,8 @@ public:
 
     // The parsing rule of GetConfigInt, on a text.
     static int ParseConfigInt(const std::string& text);
+    // The same rule; false (value untouched) when the text is no integer.
+    static bool TryParseConfigInt(const std::string& text, int& value);
 };
 
 }  // namespace reward

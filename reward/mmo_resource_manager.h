@@ -1,7 +1,8 @@
 // The module's resource cache. LoadRes<T>(path) loads through the host's
-// asset loader once per path and keeps the result, a miss included: a path
-// that found nothing is never loaded again, and a path cached as another type
-// answers null without being reloaded.
+// asset loader (or, without one, from the resource files: sprites as PNG or
+// descriptor files, object templates as JSON) once per path and keeps the
+// result, a miss included: a path that found nothing is never loaded again,
+// and a path cached as another type answers null without being reloaded.
 #pragma once
 
 #include <map>
@@ -22,7 +23,7 @@ public:
     };
     std::map<std::string, Entry> mResDic;
 
-    // The loader of the module's resources (process-wide; none: every load finds nothing).
+    // The loader of the module's resources (process-wide; null: the resource files).
     static void SetLoader(engine::AssetLoader loader);
 
     template <class T>

@@ -5,11 +5,22 @@
 #include <random>
 
 #include "engine/core/world.h"
+#include "reward/mmo_resource_manager.h"
 
 namespace reward {
 
+namespace {
+std::function<float(float)>& DrawSource() {
+    static std::function<float(float)> source;
+    return source;
+}
+}  // namespace
+
+void MMOUtils::SetDrawSource(std::function<float(float max)> source) { DrawSource() = std::move(source); }
+
 float MMOUtils::DrawUpTo(float max) {
     if (!(max > 0)) return 0;
+    if (DrawSource()) return DrawSource()(max);
     if (engine::World* world = engine::World::CurrentOrNull()) return world->random().Range(0.0f, max);
     // Without a world (tools, tests of the rule alone) a local generator serves.
     static thread_local std::mt19937 gen(12345);
@@ -46,6 +57,14 @@ std::string MMOUtils::SkinIconPath(int pSkinID) {
     char buf[64];
     std::snprintf(buf, sizeof buf, kMMOSkinIconFormat, pSkinID);
     return buf;
+}
+
+std::shared_ptr<engine::Sprite> MMOUtils::LoadTaskIcon(MMOTaskType pType) {
+    return MMOResourceManager::Instance().LoadRes<engine::Sprite>(TaskIconPath(pType));
+}
+
+std::shared_ptr<engine::Sprite> MMOUtils::LoadSkinIcon(int pSkinID) {
+    return MMOResourceManager::Instance().LoadRes<engine::Sprite>(SkinIconPath(pSkinID));
 }
 
 std::string MMOUtils::GetMaskedID(const std::string& pID) {

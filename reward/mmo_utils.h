@@ -2,10 +2,13 @@
 // the masked display of player ids.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/assets/sprite.h"
 #include "reward/mmo_task_type.h"
 
 namespace reward {
@@ -39,9 +42,16 @@ public:
         return T{};
     }
 
-    // Resource paths of the icons (sprites, loaded with MMOResourceManager::LoadRes).
+    // Resource paths of the icons, and the icons (sprites, through
+    // MMOResourceManager::LoadRes; null when there is none).
     static std::string TaskIconPath(MMOTaskType pType);
     static std::string SkinIconPath(int pSkinID);
+    static std::shared_ptr<engine::Sprite> LoadTaskIcon(MMOTaskType pType);
+    static std::shared_ptr<engine::Sprite> LoadSkinIcon(int pSkinID);
+
+    // Replaces the draw of RandomPick: source(S) gives r in [0, S] (tests
+    // script their draws; null restores the World's random source).
+    static void SetDrawSource(std::function<float(float max)> source);
 
     // pID with every occurrence of its characters 2..4 replaced by the mask text.
     static std::string GetMaskedID(const std::string& pID);

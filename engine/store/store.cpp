@@ -26,6 +26,7 @@
 #include <limits>
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -463,6 +464,42 @@ std::optional<nlohmann::json> MoveIn(const std::string& key, nlohmann::json& rec
     return j;
 }
 
+// The key of a file name EncodeKey made; nullopt for other names.
+std::optional<std::string> DecodeKey(const std::string& name) {
+    std::string out;
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i] != '%') {
+            out += name[i];
+            continue;
+        }
+        if (i + 2 >= name.size() || !std::isxdigit(static_cast<unsigned char>(name[i + 1])) ||
+            !std::isxdigit(static_cast<unsigned char>(name[i + 2])))
+            return std::nullopt;
+        out += static_cast<char>(std::stoi(name.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+    }
+    if (out.empty() || EncodeKey(out) != name) return std::nullopt;
+    return out;
+}
+
+// Moves in every record an earlier build left on its own, so the default
+// file is whole before it is handed out or replaced.
+void MoveInAll() {
+    std::error_code ec;
+    const std::string dir = DataDirectory() + "/save";
+    std::vector<std::string> keys;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() <= 5 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+        if (auto key = DecodeKey(name.substr(0, name.size() - 5))) keys.push_back(*key);
+    }
+    if (keys.empty()) return;
+    nlohmann::json records;
+    if (!ReadRecords(records, nullptr)) return;
+    for (const std::string& key : keys)
+        if (!records.contains(key)) MoveIn(key, records, nullptr);
+}
+
 }  // namespace
 
 std::string SaveStore::DefaultFilePath() { return DataDirectory() + "/savedata.json"; }
@@ -500,15 +537,15 @@ bool SaveStore::Save(const std::string& key, const nlohmann::json& record) {
         LogError("store: a record needs a key");
         return false;
     }
+    // Records an earlier build kept on their own are settled first: moved in
+    // (this one then replaced below) or, when unreadable, kept aside.
+    MoveInAll();
     nlohmann::json records;
     std::string error;
     if (!ReadRecords(records, &error)) {
         LogError("store: record '", key, "' not saved: ", error);
         return false;
     }
-    // A record an earlier build kept on its own is settled first: moved in
-    // (and then replaced below) or, when unreadable, kept aside.
-    if (!records.contains(key)) MoveIn(key, records, nullptr);
     records[key] = record;
     if (!WriteRecords(records, &error)) {
         LogError("store: record '", key, "' not saved: ", error);
@@ -530,6 +567,7 @@ void SaveStore::Delete(const std::string& key) {
 
 bool SaveStore::ReadDefaultFile(std::string& bytes, std::string* error) {
     std::lock_guard lock(StoreMutex());
+    MoveInAll();
     const std::string path = DefaultFilePath();
     std::error_code ec;
     if (!fs::exists(path, ec)) {
@@ -551,6 +589,7 @@ bool SaveStore::ReplaceDefaultFile(const std::string& bytes, const Validator& ac
         if (error) *error = "save file refused: " + why;
         return false;
     }
+    MoveInAll();  // the backup then holds every record the player had
     const std::string path = DefaultFilePath();
     std::string current;
     std::error_code ec;

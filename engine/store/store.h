@@ -47,7 +47,8 @@ public:
 // and restores it from its server). Every Save rewrites the whole file
 // atomically. A record that an earlier build kept in its own file
 // (<data>/save/<key>.json, the key percent-encoded) is read once, written into
-// the default file and only then removed; an unreadable one is moved aside.
+// the default file and only then removed, at its first Load or at the first
+// Save or whole-file read of any key; an unreadable one is moved aside.
 // An unreadable default file is moved aside before anything is written over
 // it; the store then starts empty.
 class SaveStore {
@@ -66,8 +67,9 @@ public:
     // Where an earlier build kept the record of `key` on its own.
     static std::string LegacyPathOf(const std::string& key);
     static std::string DefaultFilePath();
-    // The default file's bytes as stored; false with `error` when there is none
-    // or it cannot be read.
+    // The default file's bytes as stored, every record of an earlier build's
+    // own files moved in first; false with `error` when there is none or it
+    // cannot be read.
     static bool ReadDefaultFile(std::string& bytes, std::string* error = nullptr);
     // Replaces the default file whole by `bytes`, which must be a JSON object
     // that `accept` (when set) approves. The current file is first copied to

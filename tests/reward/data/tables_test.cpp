@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/world.h"
 #include "reward/mmo_tables.h"
+#include "reward/mmo_utils.h"
 
 using namespace reward;
 
@@ -89,4 +91,13 @@ TEST(MMOTables, TheCheckNamesAMissingRowAndABrokenChain) {
         if (r.TaskID == 209) r.NextTaskID = 201;  // loops back to its start
     const std::vector<std::string> want{"task 202", "task 102 (next of 101)", "chain of task 201 never ends"};
     EXPECT_EQ(table.Check(), want);
+}
+
+TEST(MMOTables, EveryShippedSkinAndTaskKindHasItsIcon) {
+    engine::World world;
+    for (const MMODataSkin& skin : MMOTableSkin::Instance().GetAll())
+        EXPECT_NE(MMOUtils::LoadSkinIcon(skin.SkinID), nullptr) << "skin " << skin.SkinID;
+    for (const MMODataTask& task : MMOTableTask::Instance().GetAll())
+        EXPECT_NE(MMOUtils::LoadTaskIcon(task.TaskType), nullptr) << "task " << task.TaskID;
+    EXPECT_EQ(MMOUtils::LoadSkinIcon(987654), nullptr);
 }

@@ -12,13 +12,13 @@
 #include "engine/assets/scramble.h"
 #include "engine/ui/ui.h"
 #include "reward/mmo_resource_manager.h"
-#include "reward/widgets/mmo_widget_types.h"
+#include "reward/ui/mmo_types.h"
 
 namespace reward_test {
 
 inline std::shared_ptr<engine::AssetBundle> OpenModuleContent() {
     engine::RegisterUiTypes();
-    reward::RegisterMMOWidgetTypes();
+    reward::RegisterMMOTypes();
     static std::shared_ptr<engine::AssetBundle> bundle;
     if (!bundle) {
         std::string error;
