@@ -6,6 +6,7 @@
 
 #include "engine/device/device.h"
 #include "engine/input/input.h"
+#include "reward/mmo_const_config.h"
 #include "reward/support/data_fixture.h"
 #include "reward/support/module_content.h"
 #include "reward/support/widget_fixture.h"
@@ -155,8 +156,19 @@ TEST_F(ShellScreensTest, TopBarShowsTheHostsBalanceWithTheRewardIcon) {
     ASSERT_NE(top->DiamondBar()->IconImage()->sprite, nullptr);
     EXPECT_EQ(top->DiamondBar()->IconImage()->sprite->name, "mmo/sprites/cash.svg");
     top->OnClickHelp();
-    EXPECT_NE(Manager().GetUI<reward::MMOUIHelp>(), nullptr);
-    EXPECT_TRUE(Manager().GetUI<reward::MMOUIHelp>()->IsOpened());
+    reward::MMOUIHelp* help = Manager().GetUI<reward::MMOUIHelp>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->IsOpened());
+
+    // Help's contact button opens a mail to the support address of the settings.
+    engine::Device::ClearRequests();
+    engine::Transform* contact = help->transform().Find("Panel/Contact");
+    ASSERT_NE(contact, nullptr);
+    contact->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    const auto requests = engine::Device::Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, "open_url");
+    EXPECT_EQ(requests[0].value, "mailto:" + reward::MMOConstConfig::Instance()->EMail + "?subject=Handcaster");
 }
 
 TEST_F(ShellScreensTest, AToastOpenedAgainShowsItsTextForTheFullTimeFromItsOwnOpening) {
