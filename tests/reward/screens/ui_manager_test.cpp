@@ -7,6 +7,8 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/ui/ui.h"
 #include "reward/ui/mmo_ui_base.h"
 
 namespace {
@@ -160,6 +162,44 @@ TEST_F(UIManagerTest, ChildListsFollowChildOrderWithGapsForChildrenWithoutTheCla
     EXPECT_EQ(as[0], nullptr);  // "Group"
     EXPECT_NE(as[1], nullptr);
     EXPECT_EQ(as[2], nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MMOUIManagerTouch, IsTouchUIWhenTheTopmostHitUnderThePointerLiesOnTheUILayer) {
+    engine::RegisterUiTypes();
+    engine::Input::Reset();
+    engine::Input::SetScreenSize(1080, 1920);
+    engine::World world;
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::RectTransform>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& panel = world.CreateObject("Panel");
+    panel.transform().SetParent(&canvas.transform(), false);
+    panel.AddComponent<engine::RectTransform>().sizeDelta = {200, 200};  // x 440..640, y 860..1060
+    panel.AddComponent<engine::Image>();
+    struct Case {
+        const char* name;
+        int layer;
+        engine::Vec2 pointer;
+        bool touch;
+    };
+    const Case cases[] = {
+        {.name = "over a UI-layer graphic", .layer = reward::MMOUIManager::kUILayer, .pointer = {540, 960},
+         .touch = true},
+        {.name = "beside it", .layer = reward::MMOUIManager::kUILayer, .pointer = {100, 100}, .touch = false},
+        {.name = "over a graphic on another layer", .layer = 0, .pointer = {540, 960}, .touch = false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel.SetLayer(c.layer);
+        engine::Input::FeedPointerMove(c.pointer);
+        world.Step();
+        EXPECT_EQ(reward::MMOUIManager::IsTouchUI(), c.touch);
+    }
+    engine::Input::Reset();
 }
 
 }  // namespace
