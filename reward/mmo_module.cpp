@@ -14,6 +14,7 @@
 #include "reward/mmo_tables.h"
 #include "reward/mmo_user_data.h"
 #include "reward/mmo_utils.h"
+#include "reward/widgets/mmo_access.h"
 
 namespace reward {
 
@@ -42,9 +43,9 @@ MMOModule* MMOModule::Existing() {
 MMOModule& MMOModule::Instance() {
     if (MMOModule* m = Existing()) return *m;
     engine::World& world = engine::World::Current();
-    // The module's object template, when the host ships one; otherwise the
-    // object and its screen manager are built here (the screens are created
-    // by the manager on first use).
+    // The module's object template (its canvas and every screen). Without it
+    // the module still runs its flows, but shows no screen: each screen class
+    // it opens logs one error.
     engine::GameObject* obj = nullptr;
     if (auto tmpl = MMOResourceManager::Instance().LoadRes<engine::GameObject>(kMMOModuleTemplatePath))
         obj = &world.Instantiate(*tmpl);
@@ -56,6 +57,11 @@ MMOModule& MMOModule::Instance() {
     }
     MMOModule& m = obj->AddComponent<MMOModule>();
     Single() = engine::Ref<MMOModule>(&m);
+    // The host's widgets ask the live module whether it is open to the player.
+    SetMMOAccess({.IsAccessible = [] {
+        MMOModule* live = Existing();
+        return live && live->IsAccessible();
+    }});
     obj->SetActive(true);
     world.DontDestroyOnLoad(*obj);
     return m;
@@ -125,20 +131,26 @@ void MMOModule::Init(std::shared_ptr<IMMOAgent> pAgent, std::function<void()> pD
     }
     if (!Enabled()) {
         if (KeepLoading()) {
-            MMOUILoading& loading = UIMgr().OpenUI<MMOUILoading>();
-            loading.DelInitOver = std::move(pDelInitOver);
-            loading.DelLoadOver = nullptr;
+            if (MMOUILoading* loading = UIMgr().OpenUI<MMOUILoading>()) {
+                loading->DelInitOver = std::move(pDelInitOver);
+                loading->DelLoadOver = nullptr;
+            } else if (pDelInitOver) {
+                pDelInitOver();  // no loading screen: nothing to wait for
+            }
         } else if (pDelInitOver) {
             pDelInitOver();
         }
         return;
     }
     Data().CheckTask();
-    UIMgr().GetUI<MMOUIFill>().DelRegistered = [this] { InitMMOUI(); };
-    UIMgr().GetUI<MMOUIFirstFill>().DelRegistered = [this] { InitMMOUI(); };
-    MMOUILoading& loading = UIMgr().OpenUI<MMOUILoading>();
-    loading.DelInitOver = std::move(pDelInitOver);
-    loading.DelLoadOver = [this] { OnLoadOver(); };
+    if (MMOUIFill* fill = UIMgr().GetUI<MMOUIFill>()) fill->DelRegistered = [this] { InitMMOUI(); };
+    if (MMOUIFirstFill* fill = UIMgr().GetUI<MMOUIFirstFill>()) fill->DelRegistered = [this] { InitMMOUI(); };
+    if (MMOUILoading* loading = UIMgr().OpenUI<MMOUILoading>()) {
+        loading->DelInitOver = std::move(pDelInitOver);
+        loading->DelLoadOver = [this] { OnLoadOver(); };
+    } else if (pDelInitOver) {
+        pDelInitOver();
+    }
     RequestInitData(nullptr);
 }
 
@@ -183,18 +195,18 @@ void MMOModule::OnLoadOver() {
 }
 
 void MMOModule::StartGame(std::function<void()> pDelStartOver) {
-    MMOUILoading& loading = UIMgr().GetUI<MMOUILoading>();
+    MMOUILoading* loading = UIMgr().GetUI<MMOUILoading>();
     if (Enabled()) {
         InitMMOUI();
         mDelStartOver = std::move(pDelStartOver);
-        if (loading.IsOpen())
-            loading.FinishRest();
+        if (loading && loading->IsOpen())
+            loading->FinishRest();
         else
             CheckMovie();
     } else if (KeepLoading()) {
-        if (loading.IsOpen()) {
-            loading.DelLoadOver = std::move(pDelStartOver);
-            loading.FinishRest();
+        if (loading && loading->IsOpen()) {
+            loading->DelLoadOver = std::move(pDelStartOver);
+            loading->FinishRest();
         } else if (pDelStartOver) {
             pDelStartOver();
         }
@@ -243,7 +255,8 @@ void MMOModule::CheckGuide() {
         // An interval of 0 or less offers no bubble (there is no multiple of it to wait for).
         if (delta > 0 && level % delta == 0 && Data().LastBubbleLevel() < level) {
             Data().SetLastBubbleLevel(level);
-            UIMgr().OpenUI<MMOUIBubble>().DelClickBubble = [this] { PopBonusGeneral(MMOBonusType::Bubble, nullptr); };
+            if (MMOUIBubble* bubble = UIMgr().OpenUI<MMOUIBubble>())
+                bubble->DelClickBubble = [this] { PopBonusGeneral(MMOBonusType::Bubble, nullptr); };
         }
     }
     EndStart();
@@ -256,18 +269,26 @@ void MMOModule::EndStart() {
 
 void MMOModule::ShowFirstFill() {
     EnterOn();
-    MMOUIFirstFill& fill = UIMgr().OpenUI<MMOUIFirstFill>();
-    fill.DelSubmit = [this] { ShowGuide(); };
-    fill.DelClose = [this, &fill] {
+    MMOUIFirstFill* fill = UIMgr().OpenUI<MMOUIFirstFill>();
+    if (!fill) {
+        if (mDelStartOver) mDelStartOver();
+        Exit();
+        return;
+    }
+    fill->DelSubmit = [this] { ShowGuide(); };
+    fill->DelClose = [this, fill] {
         // Put off ("later"): the start flow ends here, so the host's start callback still runs.
-        if (!fill.Submitted() && mDelStartOver) mDelStartOver();
+        if (!fill->Submitted() && mDelStartOver) mDelStartOver();
         Exit();
     };
 }
 
 void MMOModule::ShowGuide() {
     EnterOn();
-    UIMgr().OpenUI<MMOUIGuide>().DelClose = [this] { OnGuideOver(); };
+    if (MMOUIGuide* guide = UIMgr().OpenUI<MMOUIGuide>())
+        guide->DelClose = [this] { OnGuideOver(); };
+    else
+        OnGuideOver();
 }
 
 void MMOModule::OnGuideOver() {
@@ -352,9 +373,13 @@ void MMOModule::PopBonusGeneral(MMOBonusType pBonusType, std::function<void()> p
             return;
         }
     }
-    MMOUIBonusGeneral& pop = UIMgr().OpenUI<MMOUIBonusGeneral>();
-    pop.SetType(pBonusType);
-    pop.DelClose = [this, pDelOver = std::move(pDelOver)] {
+    MMOUIBonusGeneral* pop = UIMgr().OpenUI<MMOUIBonusGeneral>();
+    if (!pop) {
+        if (pDelOver) pDelOver();
+        return;
+    }
+    pop->SetType(pBonusType);
+    pop->DelClose = [this, pDelOver = std::move(pDelOver)] {
         if (pDelOver) pDelOver();
         Exit();
     };
@@ -366,7 +391,12 @@ void MMOModule::PopBonusInstall(std::function<void(bool)> pDelOver) {
         if (pDelOver) pDelOver(true);
         return;
     }
-    UIMgr().OpenUI<MMOUIBonusInstall>().DelClose = [this, pDelOver = std::move(pDelOver)] {
+    MMOUIBonusInstall* pop = UIMgr().OpenUI<MMOUIBonusInstall>();
+    if (!pop) {
+        if (pDelOver) pDelOver(true);
+        return;
+    }
+    pop->DelClose = [this, pDelOver = std::move(pDelOver)] {
         if (pDelOver) pDelOver(true);
         Exit();
     };
@@ -393,9 +423,13 @@ void MMOModule::PopSkinPiece(std::function<void(bool)> pDelOver) {
     }
     const int pieces = Data().GetSkinPieceCount(row->SkinID) < row->ReduceCount ? 10 : 2;
     Data().AddSkinPieceCount(row->SkinID, pieces);
-    MMOUISkinPiece& card = UIMgr().OpenUI<MMOUISkinPiece>();
-    card.ConfigSkin(*row, pieces);
-    card.DelClose = [this, pDelOver = std::move(pDelOver)] {
+    MMOUISkinPiece* card = UIMgr().OpenUI<MMOUISkinPiece>();
+    if (!card) {
+        if (pDelOver) pDelOver(true);
+        return;
+    }
+    card->ConfigSkin(*row, pieces);
+    card->DelClose = [this, pDelOver = std::move(pDelOver)] {
         if (pDelOver) pDelOver(true);
         Exit();
     };
@@ -436,7 +470,7 @@ void MMOModule::WatchRVSuccessfully() {
         if (r.TaskType == MMOTaskType::RiseRank) add = 50;
         if (add) data.SetTaskValue(r.RecordKey(), data.GetTaskValue(r.RecordKey()) + add);
     }
-    UIMgr().GetUI<MMOUIMain>().RefreshTask();
+    if (MMOUIMain* main = UIMgr().GetUI<MMOUIMain>()) main->RefreshTask();
 }
 
 void MMOModule::RewardGet(bool pIsMore) {
@@ -473,9 +507,10 @@ void MMOModule::Enter(int pPartIndex) {
     Data().CheckDay();
     Data().RefreshTask();
     UIMgr().OpenUI<MMOUITop>();
-    MMOUIMain& main = UIMgr().OpenUI<MMOUIMain>();
-    main.ShowPart(pPartIndex);
-    main.DelClose = [this] { Exit(); };
+    if (MMOUIMain* main = UIMgr().OpenUI<MMOUIMain>()) {
+        main->ShowPart(pPartIndex);
+        main->DelClose = [this] { Exit(); };
+    }
     if (pPartIndex == 1) Sdk().LogRobuxAction(MMOEventValue::Skins);
     if (pPartIndex == 0) Sdk().LogRobuxAction(MMOEventValue::Tasks);
     EnterOn();
@@ -489,16 +524,17 @@ void MMOModule::Exit() {
 
 void MMOModule::ShowTip(const std::string& pTipString) {
     if (!mIsOn) return;
-    UIMgr().OpenUI<MMOUITip>().SetText(pTipString);
+    if (MMOUITip* tip = UIMgr().OpenUI<MMOUITip>()) tip->SetTip(pTipString);
 }
 
 void MMOModule::PopVerifyInvitation() {
-    MMOUIInviteVerify& verify = UIMgr().OpenUI<MMOUIInviteVerify>();
-    verify.DelInvited = [this] {
+    MMOUIInviteVerify* verify = UIMgr().OpenUI<MMOUIInviteVerify>();
+    if (!verify) return;
+    verify->DelInvited = [this] {
         InitMMOUI();
         OnInvited.Invoke();
     };
-    verify.DelClose = [this] { Exit(); };
+    verify->DelClose = [this] { Exit(); };
     EnterOn();
 }
 
@@ -526,9 +562,11 @@ void MMOModule::OnApplicationFocus(bool hasFocus) {
             return;
         }
         UIMgr().CloseUI<MMOUINoConnection>();
-        RequestInitData([this] { UIMgr().GetUI<MMOUILoading>().NotifyInitOver(); });
+        RequestInitData([this] {
+            if (MMOUILoading* loading = UIMgr().GetUI<MMOUILoading>()) loading->NotifyInitOver();
+        });
     } else if (KeepLoading()) {
-        UIMgr().GetUI<MMOUILoading>().NotifyInitOver();
+        if (MMOUILoading* loading = UIMgr().GetUI<MMOUILoading>()) loading->NotifyInitOver();
     }
 }
 

@@ -31,7 +31,7 @@
 
 namespace reward {
 
-inline constexpr const char* kMMOModuleTemplatePath = "mmo/prefabs/MMOModule";
+inline constexpr const char* kMMOModuleTemplatePath = "mmo/prefabs/MMOModule.json";
 inline constexpr const char* kMMOMovieTemplatePath = "mmo/prefabs/MMOMovie";
 inline constexpr int kMMOLevelBarSpan = 20;   // levels per segment of the host's level bar
 inline constexpr int kMMOLevelBarDelta = 5;   // levels between its milestone spots

@@ -16,6 +16,7 @@ struct DeviceState {
     std::vector<DeviceRequest> requests;
     std::string clipboard;
     bool reachable = true;
+    std::string model = Device::kDesktopModel;
     std::string id;
 };
 DeviceState& D() {
@@ -80,6 +81,15 @@ bool Device::NetworkReachable() {
 void Device::SetNetworkReachable(bool on) {
     std::lock_guard<std::mutex> l(D().m);
     D().reachable = on;
+}
+
+std::string Device::Model() {
+    std::lock_guard<std::mutex> l(D().m);
+    return D().model;
+}
+void Device::SetModel(const std::string& model) {
+    std::lock_guard<std::mutex> l(D().m);
+    D().model = model;
 }
 
 std::vector<DeviceRequest> Device::Requests() {

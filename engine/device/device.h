@@ -25,6 +25,10 @@ public:
     static std::string UniqueIdentifier();
     static bool NetworkReachable();
     static void SetNetworkReachable(bool on);  // tests
+    // The hardware model text a phone reports ("<family><major>,<minor>" on some); kDesktopModel here.
+    static constexpr const char* kDesktopModel = "Desktop";
+    static std::string Model();
+    static void SetModel(const std::string& model);  // tests and previews of a phone
 
     static std::vector<DeviceRequest> Requests();
     static void ClearRequests();

@@ -122,7 +122,7 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vecto
             item.clipped = s.hasClip;
             item.clipRect = s.clip;
             item.visible = !(mask && !mask->showMaskGraphic);
-            item.raycastable = gr->raycastTarget && s.blocks;
+            item.raycastable = gr->raycastTarget && s.blocks && !(mask && !mask->maskGraphicHits);
             item.sortingOrder = sortCanvas.sortingOrder;
             item.depth = static_cast<int>(out.size());
             out.push_back(item);

@@ -3,7 +3,9 @@
 // Mask (with a Graphic on the same object) and RectMask2D clip drawing and
 // hit-testing of everything below them to their rectangle (its bounding box
 // in canvas units, for rotated masks too). A Mask with showMaskGraphic off
-// hides its own graphic but still clips (and the graphic still takes hits).
+// hides its own graphic but still clips (and the graphic still takes hits);
+// with maskGraphicHits off its own graphic never takes pointer hits, so the
+// pointer reaches what lies below the clipping window (a scroll list's rows).
 //
 // Layout groups place their active children that have a RectTransform (and
 // no LayoutElement with ignoreLayout) from the top-left corner of their own
@@ -23,6 +25,7 @@ public:
     Mask() { hooks = 0; }
     Mask(const Mask&) = default;
     bool showMaskGraphic = true;
+    bool maskGraphicHits = true;  // false: the graphic on the mask's object is never hit
     static void Describe(TypeBuilder<Mask>& t);
 };
 

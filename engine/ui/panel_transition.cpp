@@ -11,32 +11,51 @@ void PanelStop(Transform* content, CanvasGroup* group) {
     if (group) DOKill(*group);
 }
 
-void PanelEnter(Transform* content, CanvasGroup* group, PanelStart start) {
+PanelMotion PanelMotion::Pop() {
+    PanelMotion m;
+    m.fadeSeconds = 0.3f;
+    m.growSeconds = 0.3f;
+    m.growTo = 1;
+    m.growEase = Ease::OutBack;
+    m.settleSeconds = 0;
+    m.shrinkSeconds = 0.3f;
+    m.shrinkEase = Ease::InBack;
+    m.exitFromOpaque = false;
+    return m;
+}
+
+void PanelEnter(Transform* content, CanvasGroup* group, PanelStart start, const PanelMotion& motion) {
     PanelStop(content, group);
     if (group) {
         if (start == PanelStart::Hidden) group->alpha = 0;
-        DOFade(*group, 1, PanelTiming::kFadeSeconds);
+        DOFade(*group, 1, motion.fadeSeconds);
     }
     if (content) {
         if (start == PanelStart::Hidden) content->SetLocalScale({0, 0, 0});
-        Ref<Transform> settling(content);
-        DOScale(*content, PanelTiming::kOvershoot, PanelTiming::kGrowSeconds)->OnComplete([settling] {
-            if (Transform* c = settling.get()) DOScale(*c, 1.0f, PanelTiming::kSettleSeconds);
-        });
+        auto grow = DOScale(*content, motion.growTo, motion.growSeconds);
+        grow->SetEase(motion.growEase);
+        if (motion.settleSeconds > 0) {
+            Ref<Transform> settling(content);
+            const float settle = motion.settleSeconds;
+            grow->OnComplete([settling, settle] {
+                if (Transform* c = settling.get()) DOScale(*c, 1.0f, settle);
+            });
+        }
     }
 }
 
-void PanelExit(Transform* content, CanvasGroup* group, std::function<void()> done) {
+void PanelExit(Transform* content, CanvasGroup* group, std::function<void()> done, const PanelMotion& motion) {
     PanelStop(content, group);
     if (group) {
-        group->alpha = 1;
-        DOFade(*group, 0, PanelTiming::kFadeSeconds);
+        if (motion.exitFromOpaque) group->alpha = 1;
+        DOFade(*group, 0, motion.fadeSeconds);
     }
     if (!content) {
         if (done) done();
         return;
     }
-    auto shrink = DOScale(*content, 0.0f, PanelTiming::kGrowSeconds);
+    auto shrink = DOScale(*content, 0.0f, motion.shrinkSeconds);
+    shrink->SetEase(motion.shrinkEase);
     if (done) shrink->OnComplete(std::move(done));
 }
 

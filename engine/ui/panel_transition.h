@@ -12,12 +12,16 @@
 // entrance that interrupts an exit keeps the panel open (that exit's `done` never runs). The tweens run on the
 // scaled game clock with the default ease and stop without callbacks once their content or group is destroyed.
 // Either pointer may be null: that half is skipped. Activating or hiding the panel's object is the caller's.
-// Main thread only.
+//
+// A PanelMotion changes the timings and easings of both for panels of another family (the reward module's
+// pop-ups grow straight to 1 with a back-out ease and shrink with back-in, PanelMotion::Pop()); the default
+// motion is the one above. Main thread only.
 #pragma once
 
 #include <functional>
 
 #include "engine/core/object.h"
+#include "engine/tween/ease.h"
 #include "engine/ui/canvas.h"
 
 namespace engine {
@@ -34,8 +38,24 @@ struct PanelTiming {
     static constexpr float kOvershoot = 1.1f;      // local scale at the end of the growth
 };
 
-void PanelEnter(Transform* content, CanvasGroup* group, PanelStart start = PanelStart::Hidden);
-void PanelExit(Transform* content, CanvasGroup* group, std::function<void()> done);
+struct PanelMotion {
+    float fadeSeconds = PanelTiming::kFadeSeconds;      // seconds, entrance and exit fade [Limit: >= 0]
+    float growSeconds = PanelTiming::kGrowSeconds;      // seconds, entrance growth to growTo [Limit: >= 0]
+    float growTo = PanelTiming::kOvershoot;             // local scale at the end of the growth
+    Ease growEase = kDefaultEase;
+    float settleSeconds = PanelTiming::kSettleSeconds;  // seconds, growTo back to 1; 0: no settle
+    float shrinkSeconds = PanelTiming::kGrowSeconds;    // seconds, exit shrink to 0 [Limit: >= 0]
+    Ease shrinkEase = kDefaultEase;
+    bool exitFromOpaque = true;  // the exit's fade starts at alpha 1 (false: from the current alpha)
+
+    // Fade 0.3 s; growth to 1 over 0.3 s with back-out, no settle; shrink over 0.3 s with back-in, fading from
+    // where the alpha stands.
+    static PanelMotion Pop();
+};
+
+void PanelEnter(Transform* content, CanvasGroup* group, PanelStart start = PanelStart::Hidden,
+                const PanelMotion& motion = {});
+void PanelExit(Transform* content, CanvasGroup* group, std::function<void()> done, const PanelMotion& motion = {});
 // Kills the tweens of the content and of the group without their callbacks; their values stay where they are.
 void PanelStop(Transform* content, CanvasGroup* group);
 

@@ -230,7 +230,9 @@ void ScrollRect::Describe(TypeBuilder<ScrollRect>& t) {
         .Field("onValueChanged", &ScrollRect::onValueChanged);
 }
 
-void Mask::Describe(TypeBuilder<Mask>& t) { t.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+void Mask::Describe(TypeBuilder<Mask>& t) {
+    t.Field("showMaskGraphic", &Mask::showMaskGraphic).Field("maskGraphicHits", &Mask::maskGraphicHits);
+}
 void RectMask2D::Describe(TypeBuilder<RectMask2D>&) {}
 void LayoutElement::Describe(TypeBuilder<LayoutElement>& t) { t.Field("ignoreLayout", &LayoutElement::ignoreLayout); }
 void HorizontalLayoutGroup::Describe(TypeBuilder<HorizontalLayoutGroup>& t) { DescribeLayoutGroup(t); }

@@ -7,17 +7,6 @@
 
 namespace reward {
 
-void MMOLevelBar::InitBar(int pLevel, int pSpan, int pDelta) {
-    mLevel = pLevel;
-    mSpan = std::max(1, pSpan);
-    mDelta = std::max(1, pDelta);
-}
-
-void MMOLevelBar::PassLevel(int pLevel, const std::function<void(bool)>& pDelReached) {
-    mLevel = pLevel;
-    if (pDelReached) pDelReached(pLevel > 0 && pLevel % mDelta == 0);
-}
-
 void MMOMovie::Finish() {
     if (!mPlaying) return;
     mPlaying = false;

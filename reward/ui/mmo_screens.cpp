@@ -7,47 +7,6 @@
 
 namespace reward {
 
-// ---- loading ----
-
-void MMOUILoading::OnOpen() {
-    mProgress = 0;
-    mElapsed = 0;
-    mInitOver = false;
-    mFinishing = false;
-    mFinishElapsed = 0;
-    mDuration = MMOUserData::Instance().HasFirstLoaded() ? kSeconds : kFirstRunSeconds;
-}
-
-void MMOUILoading::FinishRest() {
-    if (!IsOpen() || mFinishing) return;
-    mFinishing = true;
-    mFinishElapsed = 0;
-}
-
-void MMOUILoading::Update() {
-    const float dt = engine::World::Current().clock().unscaledDeltaTime();
-    if (!mInitOver) {
-        mElapsed += dt;
-        mProgress = std::min(kFirstProgress, kFirstProgress * mElapsed / mDuration);
-        if (mElapsed >= mDuration) {
-            mInitOver = true;
-            if (DelInitOver) DelInitOver();  // may start the finish at once
-        }
-    }
-    if (mFinishing && mInitOver) {
-        const float from = mProgress;
-        mFinishElapsed += dt;
-        mProgress = std::min(1.0f, from + (1.0f - from) * mFinishElapsed / kFinishSeconds);
-        if (mFinishElapsed >= kFinishSeconds) {
-            mFinishing = false;
-            mProgress = 1;
-            auto loadOver = DelLoadOver;
-            Close();
-            if (loadOver) loadOver();
-        }
-    }
-}
-
 // ---- forms ----
 
 namespace {

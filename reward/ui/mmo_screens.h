@@ -9,6 +9,7 @@
 
 #include "reward/mmo_inner_sdk_manager.h"
 #include "reward/mmo_tables.h"
+#include "reward/ui/mmo_shell_screens.h"
 #include "reward/ui/mmo_ui_base.h"
 
 namespace reward {
@@ -16,46 +17,9 @@ namespace reward {
 #define MMO_UI_NAME(T) \
     std::string UIName() const override { return #T; }
 
-// The loading screen. Its first progress runs for kFirstRunSeconds on the
-// first run (until MMOUserData::FinishLoading) and kSeconds later, in
-// unscaled time, and stops short of full; DelInitOver runs once when it ends.
-// FinishRest fills the bar in kFinishSeconds, then runs DelLoadOver and
-// closes. NotifyInitOver reports that the login of a regained focus was
-// answered (a screen waiting for the network may go on).
-class MMOUILoading : public MMOUIBase {
-public:
-    MMO_UI_NAME(MMOUILoading)
-    static constexpr float kFirstRunSeconds = 3.0f;  // seconds, unscaled
-    static constexpr float kSeconds = 1.5f;          // seconds, unscaled
-    static constexpr float kFinishSeconds = 0.5f;    // seconds, unscaled
-    static constexpr float kFirstProgress = 0.9f;    // fill where the first progress stops [0..1]
-
-    std::function<void()> DelInitOver;
-    std::function<void()> DelLoadOver;
-
-    void FinishRest();
-    void NotifyInitOver() { ++mInitNotices; }
-    float Progress() const { return mProgress; }
-    int InitNotices() const { return mInitNotices; }
-
-    MMOUILoading() { hooks = kUpdate; }
-
-protected:
-    void OnOpen() override;
-    void Update() override;
-
-private:
-    float mProgress = 0;
-    float mElapsed = 0;
-    float mDuration = kSeconds;
-    bool mInitOver = false;
-    bool mFinishing = false;
-    float mFinishElapsed = 0;
-    int mInitNotices = 0;
-};
 
 // The profile form (name and gender).
-class MMOUIFill : public MMOUIBase {
+class MMOUIFill : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIFill)
     std::function<void()> DelRegistered;  // after a submission saved the profile
@@ -65,7 +29,7 @@ public:
 };
 
 // The first-registration pop-up of the first start.
-class MMOUIFirstFill : public MMOUIBase {
+class MMOUIFirstFill : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIFirstFill)
     std::function<void()> DelRegistered;  // after a submission saved the profile
@@ -79,14 +43,17 @@ public:
     MMOUIFirstFill() { IsStack = true; }
 
 protected:
-    void OnOpen() override { mSubmitted = false; }
+    void OnOpen() override {
+        MMOUIPop::OnOpen();
+        mSubmitted = false;
+    }
 
 private:
     bool mSubmitted = false;
 };
 
 // The guide through the hub; Finish marks it finished and closes.
-class MMOUIGuide : public MMOUIBase {
+class MMOUIGuide : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIGuide)
     void Finish();
@@ -94,21 +61,16 @@ public:
 };
 
 // The floating bubble; a tap closes it and runs DelClickBubble.
-class MMOUIBubble : public MMOUIBase {
+class MMOUIBubble : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIBubble)
     std::function<void()> DelClickBubble;
     void ClickBubble();
 };
 
-// The hub's top bar (balance, back).
-class MMOUITop : public MMOUIBase {
-public:
-    MMO_UI_NAME(MMOUITop)
-};
 
 // The hub: part 0 tasks, part 1 skins.
-class MMOUIMain : public MMOUIBase {
+class MMOUIMain : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIMain)
     void ShowPart(int pPartIndex) { mPart = pPartIndex; }
@@ -125,7 +87,7 @@ private:
 };
 
 // A general bonus pop-up (level progress, perfect pass, bubble).
-class MMOUIBonusGeneral : public MMOUIBase {
+class MMOUIBonusGeneral : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIBonusGeneral)
     void SetType(MMOBonusType pType);
@@ -137,14 +99,14 @@ private:
 };
 
 // The install bonus pop-up.
-class MMOUIBonusInstall : public MMOUIBase {
+class MMOUIBonusInstall : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIBonusInstall)
     MMOUIBonusInstall() { IsStack = true; }
 };
 
 // The skin-piece card: the skin and the pieces just added.
-class MMOUISkinPiece : public MMOUIBase {
+class MMOUISkinPiece : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUISkinPiece)
     void ConfigSkin(const MMODataSkin& pSkin, int pPieces);
@@ -158,7 +120,7 @@ private:
 };
 
 // The invitation-code entry. Accepted marks the user invited, runs DelInvited and closes.
-class MMOUIInviteVerify : public MMOUIBase {
+class MMOUIInviteVerify : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIInviteVerify)
     std::function<void()> DelInvited;
@@ -166,22 +128,7 @@ public:
     MMOUIInviteVerify() { IsStack = true; }
 };
 
-// Shown while the device has no network after the application regained focus.
-class MMOUINoConnection : public MMOUIBase {
-public:
-    MMO_UI_NAME(MMOUINoConnection)
-};
 
-// A short message over the module's screens.
-class MMOUITip : public MMOUIBase {
-public:
-    MMO_UI_NAME(MMOUITip)
-    void SetText(const std::string& pText) { mText = pText; }
-    const std::string& Text() const { return mText; }
-
-private:
-    std::string mText;
-};
 
 #undef MMO_UI_NAME
 

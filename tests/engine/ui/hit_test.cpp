@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                 [](UiTest&, auto& o) { o["B"]->template AddComponent<CanvasGroup>().alpha = 0; },
                 {640, 960},
                 "C"},
+        HitCase{"a mask whose graphic takes no hits lets the pointer through to what lies below",
+                [](UiTest&, auto& o) { o["B"]->template AddComponent<Mask>().maskGraphicHits = false; },
+                {560, 960},
+                "A"},
         HitCase{"mask clips a child outside it",
                 [](UiTest& t, auto& o) {
                     o["B"]->template AddComponent<Mask>();

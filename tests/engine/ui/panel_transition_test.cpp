@@ -49,5 +49,29 @@ TEST_F(PanelTest, AnExitInterruptingAnEntranceEndsInTheExitsState) {
     }
 }
 
+TEST_F(PanelTest, PopMotionOvershootsWithBackEasesAndClosesWhenTheShrinkEnds) {
+    const PanelMotion pop = PanelMotion::Pop();
+    PanelEnter(content, group, PanelStart::Hidden, pop);
+    StepSeconds(0.15);  // back-out at one half: 1.0877
+    EXPECT_NEAR(Scale(), 1.0877, 1e-3);
+    StepSeconds(0.15);
+    EXPECT_FLOAT_EQ(Scale(), 1);
+    EXPECT_FLOAT_EQ(group->alpha, 1);
+    StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(Scale(), 1) << "no settle step after the growth";
+
+    int done = 0;
+    group->alpha = 0.5f;
+    PanelExit(content, group, [&] { ++done; }, pop);
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f) << "the pop-up fades from where it stands";
+    StepSeconds(0.15);  // back-in at one half pulls out first: 1.0877
+    EXPECT_NEAR(Scale(), 1.0877, 1e-3);
+    EXPECT_EQ(done, 0);
+    StepSeconds(0.15);
+    EXPECT_EQ(done, 1);
+    EXPECT_FLOAT_EQ(Scale(), 0);
+    EXPECT_FLOAT_EQ(group->alpha, 0);
+}
+
 }  // namespace
 }  // namespace uitest

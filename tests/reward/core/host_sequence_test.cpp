@@ -47,20 +47,21 @@ TEST_F(HostSequence, AHostDrivesTheWholeSequenceAndTheSaveFileSurvivesEveryStep)
     EXPECT_FALSE(std::filesystem::exists(legacy));  // moved into the save file
     ExpectSaveFileWhole("Init");
 
-    auto& btns = world->CreateObject("host buttons").AddComponent<MMOBtns>();
-    auto& bar = world->CreateObject("host level bar").AddComponent<MMOLevelBar>();
+    auto& btns = PlaceButtons();
+    auto& bar = PlaceLevelBar();
     module.SetMMOUI(engine::Ref<MMOBtns>(&btns), engine::Ref<MMOLevelBar>(&bar));
-    EXPECT_EQ(bar.Level(), 1);
+    EXPECT_FALSE(bar.gameObject().activeSelf());  // no name registered yet: the bar stays hidden
 
     StartGame();
-    ASSERT_TRUE(UI().GetUI<MMOUIFirstFill>().Submit("kit", 1));
-    UI().GetUI<MMOUIGuide>().Finish();
+    ASSERT_TRUE(UI().GetUI<MMOUIFirstFill>()->Submit("kit", 1));
+    UI().GetUI<MMOUIGuide>()->Finish();
     EXPECT_EQ(startOver, 1);
     ExpectSaveFileWhole("StartGame");
 
     for (int level = 1; level <= 5; ++level) {
         agent->level = level;
         EndGame();
+        StepSeconds(MMOLevelBar::kPassSeconds + 0.05);  // the bar fills before it reports
         for (int guard = 0; guard < 4 && !UI().Stack().empty(); ++guard) UI().Stack().back()->Close();
         StepSeconds(1);
         ExpectSaveFileWhole("EndGame");

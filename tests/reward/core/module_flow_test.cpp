@@ -74,11 +74,11 @@ TEST_F(ModuleTest, TheFirstStartRunsMovieAndRegistrationAndLaterStillEndsTheStar
     movie->Finish();
     EXPECT_EQ(agent->movieShows, (std::vector<bool>{true, false}));
     EXPECT_TRUE(Data().IsMovieFinished());
-    ASSERT_TRUE(UI().GetUI<MMOUIFirstFill>().IsOpen());
+    ASSERT_TRUE(UI().GetUI<MMOUIFirstFill>()->IsOpen());
     EXPECT_TRUE(Module().IsOn());
     EXPECT_EQ(startOver, 0);
 
-    UI().GetUI<MMOUIFirstFill>().Later();
+    UI().GetUI<MMOUIFirstFill>()->Later();
     EXPECT_EQ(startOver, 1);  // a host waiting for the start goes on
     EXPECT_FALSE(Module().IsOn());
     EXPECT_TRUE(Data().IsGuideFinished());
@@ -92,14 +92,14 @@ TEST_F(ModuleTest, TheFirstStartRunsMovieAndRegistrationAndLaterStillEndsTheStar
 TEST_F(ModuleTest, ASubmittedRegistrationLeadsToTheGuideWhoseEndEndsTheStart) {
     InitAndLoad();
     StartGame();
-    MMOUIFirstFill& fill = UI().GetUI<MMOUIFirstFill>();
+    MMOUIFirstFill& fill = *UI().GetUI<MMOUIFirstFill>();
     ASSERT_TRUE(fill.IsOpen());
     EXPECT_FALSE(fill.Submit("", 1));  // no name, nothing saved
     ASSERT_TRUE(fill.Submit("kit", 0));
     EXPECT_TRUE(Data().HasRegistered());
-    ASSERT_TRUE(UI().GetUI<MMOUIGuide>().IsOpen());
+    ASSERT_TRUE(UI().GetUI<MMOUIGuide>()->IsOpen());
     EXPECT_EQ(startOver, 0);
-    UI().GetUI<MMOUIGuide>().Finish();
+    UI().GetUI<MMOUIGuide>()->Finish();
     EXPECT_EQ(startOver, 1);
     EXPECT_TRUE(Data().IsGuideFinished());
     EXPECT_FALSE(Module().IsOn());
@@ -136,8 +136,8 @@ TEST_F(RegisteredTest, TheBubbleShowsOncePerMultipleOfTheRemoteInterval) {
     agent->config[Config()->BubbleDeltaParam] = "5";
     agent->level = 15;
     StartGame();
-    UI().GetUI<MMOUIBubble>().ClickBubble();
-    EXPECT_EQ(UI().GetUI<MMOUIBonusGeneral>().Type(), MMOBonusType::Bubble);
+    UI().GetUI<MMOUIBubble>()->ClickBubble();
+    EXPECT_EQ(UI().GetUI<MMOUIBonusGeneral>()->Type(), MMOBonusType::Bubble);
 }
 
 TEST_F(RegisteredTest, EndGameOffersTheCardOrTheInstallBonusByLevel) {
@@ -162,14 +162,16 @@ TEST_F(RegisteredTest, EndGameOffersTheCardOrTheInstallBonusByLevel) {
         {"a perfect pass on an install level", "5,x,12", 12, true, {install}},
         {"a perfect pass elsewhere", "5,x,12", 13, true, {bonus}},
     };
-    Module().SetMMOUI(nullptr, engine::Ref<MMOLevelBar>(&world->CreateObject("bar").AddComponent<MMOLevelBar>()));
+    MMOLevelBar& bar = PlaceLevelBar();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         agent->config[Config()->BonusLevelParam] = c.installLevels;
         agent->level = c.level;
+        Module().SetMMOUI(nullptr, engine::Ref<MMOLevelBar>(&bar));  // the bar's segment holds the level
         endOver = 0;
         const size_t mark = UI().History().size();
         EndGame(c.perfect);
+        StepSeconds(MMOLevelBar::kPassSeconds + 0.05);  // the bar fills before it reports
         // Closing each pop-up moves the flow on; the host hears the end once.
         for (int guard = 0; guard < 4 && !UI().Stack().empty(); ++guard) UI().Stack().back()->Close();
         EXPECT_EQ(OpenedSince(mark), c.opened);
@@ -189,14 +191,14 @@ TEST_F(RegisteredTest, TheSkinCardPicksByWeightAndSkipsFullSkins) {
     MMOUtils::SetDrawSource([&](float) { return last.Ratio * 0.5f; });
     agent->level = 3;
     EndGame();
-    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>().SkinID(), last.SkinID);
-    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>().Pieces(), 10);  // below ReduceCount
-    UI().GetUI<MMOUISkinPiece>().Close();
+    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->SkinID(), last.SkinID);
+    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->Pieces(), 10);  // below ReduceCount
+    UI().GetUI<MMOUISkinPiece>()->Close();
 
     Data().AddSkinPieceCount(last.SkinID, last.ReduceCount - 10);
     EndGame();
-    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>().Pieces(), 2);  // from ReduceCount on
-    UI().GetUI<MMOUISkinPiece>().Close();
+    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->Pieces(), 2);  // from ReduceCount on
+    UI().GetUI<MMOUISkinPiece>()->Close();
 
     // A draw of 0 finds no range: no card, and the flow still ends.
     MMOUtils::SetDrawSource([](float) { return 0.0f; });
@@ -247,13 +249,13 @@ TEST_F(RegisteredTest, ARewardedAdvertAdvancesTheAdvertTasks) {
     MMOTaskRecord* rise = Data().FindTaskRecordOfType(MMOTaskType::RiseRank);
     MMOTaskRecord* ads = Data().FindTaskRecordOfType(MMOTaskType::DailyAds);
     const int riseStart = Data().GetTaskValue(rise->RecordKey());
-    const int refreshes = UI().GetUI<MMOUIMain>().TaskRefreshes();
+    const int refreshes = UI().GetUI<MMOUIMain>()->TaskRefreshes();
 
     Module().WatchRVSuccessfully();
     EXPECT_EQ(Data().GetTaskValue(watch->RecordKey()), 1);
     EXPECT_EQ(Data().GetTaskValue(rise->RecordKey()), riseStart + 50);
     EXPECT_EQ(Data().GetTaskValue(ads->RecordKey()), 1);
-    EXPECT_EQ(UI().GetUI<MMOUIMain>().TaskRefreshes(), refreshes + 1);
+    EXPECT_EQ(UI().GetUI<MMOUIMain>()->TaskRefreshes(), refreshes + 1);
 
     Data().FinishTaskRecord(*ads);  // today's daily adverts are done
     Module().WatchRVSuccessfully();
@@ -267,18 +269,18 @@ TEST_F(RegisteredTest, ARewardedAdvertAdvancesTheAdvertTasks) {
 
 TEST_F(RegisteredTest, TheHubAndTheTipFollowTheModuleBeingOn) {
     Module().ShowTip("hello");
-    EXPECT_FALSE(UI().GetUI<MMOUITip>().IsOpen());  // no module screen on: no tip
+    EXPECT_FALSE(UI().GetUI<MMOUITip>()->IsOpen());  // no module screen on: no tip
     int entered = 0, exited = 0;
     Module().OnEnter.AddListener([&] { ++entered; });
     Module().OnExit.AddListener([&] { ++exited; });
     Module().Enter(1);
-    EXPECT_TRUE(UI().GetUI<MMOUITop>().IsOpen());
-    EXPECT_EQ(UI().GetUI<MMOUIMain>().Part(), 1);
+    EXPECT_TRUE(UI().GetUI<MMOUITop>()->IsOpen());
+    EXPECT_EQ(UI().GetUI<MMOUIMain>()->Part(), 1);
     EXPECT_EQ(agent->events.back().value, MMOEventValue::Skins);
     Module().ShowTip("hello");
-    EXPECT_EQ(UI().GetUI<MMOUITip>().Text(), "hello");
-    UI().GetUI<MMOUIMain>().Back();
-    EXPECT_FALSE(UI().GetUI<MMOUITop>().IsOpen());
+    EXPECT_EQ(UI().GetUI<MMOUITip>()->Text(), "hello");
+    UI().GetUI<MMOUIMain>()->Back();
+    EXPECT_FALSE(UI().GetUI<MMOUITop>()->IsOpen());
     EXPECT_EQ(entered, 1);
     EXPECT_EQ(exited, 1);
 
@@ -329,15 +331,15 @@ TEST_F(ModuleTest, TheFocusHookWaitsForInitAndShowsTheMissingNetwork) {
     engine::Device::SetNetworkReachable(false);
     world->SetApplicationFocus(false);
     world->SetApplicationFocus(true);
-    EXPECT_TRUE(UI().GetUI<MMOUINoConnection>().IsOpen());
+    EXPECT_TRUE(UI().GetUI<MMOUINoConnection>()->IsOpen());
     EXPECT_EQ(CallsOf("login"), 1);
     engine::Device::SetNetworkReachable(true);
     world->SetApplicationFocus(false);
     world->SetApplicationFocus(true);
-    EXPECT_FALSE(UI().GetUI<MMOUINoConnection>().IsOpen());
+    EXPECT_FALSE(UI().GetUI<MMOUINoConnection>()->IsOpen());
     ASSERT_TRUE(Settle());
     EXPECT_EQ(CallsOf("login"), 2);
-    EXPECT_EQ(UI().GetUI<MMOUILoading>().InitNotices(), 1);
+    EXPECT_EQ(UI().GetUI<MMOUILoading>()->InitNotices(), 1);
 }
 
 TEST_F(ModuleTest, TheModuleAndItsScreensOutliveSceneLoads) {

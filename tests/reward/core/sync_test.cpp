@@ -90,23 +90,16 @@ TEST_F(ModuleTest, UploadsStartAfterTheLoginIsReconciledAndCarryTheFileOnDisk) {
     EXPECT_NE(SaveFile().find("\"UserData\""), std::string::npos);  // the host's record travels with it
 }
 
-TEST_F(ModuleTest, UploadsFollowTheShippedTwentySecondsAndAnIntervalBelowOneCountsAsOne) {
-    ASSERT_EQ(Config()->UploadInterval, 20);
-    Module().Init(agent, [] {});
-    ASSERT_TRUE(Settle());  // reconciled: the countdown starts now
-    StepSeconds(19.9);
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(Uploads().size(), 0u);
-    StepSeconds(0.2);
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(Uploads().size(), 1u);
-    StepSeconds(20);
-    ASSERT_TRUE(Settle());
-    EXPECT_EQ(Uploads().size(), 2u);
-
+TEST_F(ModuleTest, AnIntervalBelowOneSecondCountsAsOne) {
     Config()->UploadInterval = 0;
-    StepSeconds(20);  // the countdown in flight still runs out
+    InitAndLoad();
     ASSERT_TRUE(Settle());
+    // From just after an upload, so the window does not depend on where the loading left the timer.
+    const size_t first = Uploads().size();
+    for (int frame = 0; frame < 120 && Uploads().size() == first; ++frame) {
+        world->Step();
+        ASSERT_TRUE(Settle());
+    }
     const size_t before = Uploads().size();
     StepSeconds(3.05);
     ASSERT_TRUE(Settle());

@@ -21,6 +21,7 @@
 #include "reward/mmo_module.h"
 #include "reward/mmo_utils.h"
 #include "reward/support/data_fixture.h"
+#include "reward/support/module_content.h"
 #include "reward/support/reward_server.h"
 
 namespace reward_test {
@@ -36,6 +37,7 @@ protected:
         DataTest::SetUp();
         engine::MainThread::Drain();
         world = std::make_unique<engine::World>();
+        ASSERT_NE(OpenModuleContent(), nullptr);  // the module's template: every screen it opens
         reward::MMOIdentity::SetDeviceIDSource([] { return std::string("dev42"); });
         reward::MMOIdentity::SetPackageID("com.test.game");
         reward::MMOConstConfig::SetLoader(nullptr);  // the shipped settings file
@@ -50,6 +52,7 @@ protected:
         reward::MMOConstConfig::SetInstance(nullptr);
         reward::MMOIdentity::SetDeviceIDSource(nullptr);
         reward::MMOUtils::SetDrawSource(nullptr);
+        reward::MMOResourceManager::SetLoader(nullptr);
         DataTest::TearDown();
     }
 
@@ -114,6 +117,15 @@ protected:
         });
     }
     void StepSeconds(double s) { world->StepSeconds(s); }
+    // The host widgets as the module ships them, placed in the world.
+    template <class T>
+    T& PlaceHostWidget(const char* prefab) {
+        auto proto = reward::MMOResourceManager::Instance().LoadRes<engine::GameObject>(prefab);
+        EXPECT_NE(proto, nullptr) << prefab;
+        return *world->Instantiate(*proto).GetComponent<T>();
+    }
+    reward::MMOLevelBar& PlaceLevelBar() { return PlaceHostWidget<reward::MMOLevelBar>("mmo/prefabs/MMOLevelBar.json"); }
+    reward::MMOBtns& PlaceButtons() { return PlaceHostWidget<reward::MMOBtns>("mmo/prefabs/MMOBtns.json"); }
 
     // Init with the test host, the login answered, the loading screen's first progress over.
     void InitAndLoad() {

@@ -1,0 +1,106 @@
+// The reward module's preview host: a pretend game that drives the module the way a real host does, so that a
+// person (or a window test) can see and use the module's screens.
+//
+// What it sets up, in order: a reward server double on a free loopback port (every call answered; the login
+// hands back no server copy), the module's shipped settings pointed at it, the packed bundle as the module's
+// resources, the pretend game's screen (level, balance, "Finish level", "Perfect level", "Watch advert", the
+// module's level bar and entry buttons from their templates), then MMOModule::Init with the pretend game's agent.
+// When the loading screen lets the game go on, the host wires its widgets (SetMMOUI) and starts the first game;
+// each finished level ends the game (EndGame) and starts the next one.
+//
+// The pretend game keeps its balance and level in memory only. Adverts go through the SDK facade; on a machine
+// without the publisher's SDK none is ready, and the preview counts the advert as watched (logged), so the
+// module's advert flows can be seen. A share is logged. Main thread only.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/ui/ui.h"
+#include "reward/mmo_agent.h"
+#include "reward/widgets/mmo_btns.h"
+#include "reward/widgets/mmo_level_bar.h"
+
+namespace reward_test {
+class RewardServer;
+}
+
+namespace mmo_preview {
+
+struct PreviewOptions {
+    int level = 1;          // the pretend game's first level [Limit: >= 1]
+    int balance = 0;        // its reward balance at start
+    bool returning = false; // a player past the first run: registered ("Kit"), intro, guide and loading done
+    bool enterHub = false;  // open the hub (top bar and hub) as soon as the first game starts
+};
+
+// The pretend game's side of the module's contract.
+class PreviewAgent : public reward::IMMOAgent {
+public:
+    int diamond = 0;
+    int level = 1;
+    std::function<void()> onChange;  // the balance or the level changed (the game screen redraws)
+    std::vector<std::string> log;    // what the pretend game was asked to do, in order
+
+    int Diamond() const override { return diamond; }
+    void SetDiamond(int value) override;
+    int Level() const override { return level; }
+    bool IsMMOUser() const override { return true; }
+    void MovieShow(bool pShow) override;
+    void OverrideData() override;
+    void GetBonus(const engine::Vec3& pPos, int pCount) override;
+    void ShowRV(const std::string& pPos, std::function<void(bool)> pDelResult) override;
+    void ShowIV(const std::string& pPos) override;
+    void LogEvent(const std::string& pEvent, const std::string& pKey, const std::string& pValue) override;
+    std::string GetConfig(const std::string& pKey) override;
+    void Share(const std::string& pContent) override;
+
+private:
+    void Note(std::string line);
+};
+
+class PreviewHost {
+public:
+    // Builds everything in `world` (which must stay alive longer than the host) and calls MMOModule::Init.
+    PreviewHost(engine::World& world, const PreviewOptions& options);
+    ~PreviewHost();
+    PreviewHost(const PreviewHost&) = delete;
+    PreviewHost& operator=(const PreviewHost&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }  // why the module could not start
+
+    // The pretend game's buttons.
+    void FinishLevel(bool perfect);
+    void WatchAdvert();
+
+    PreviewAgent& Agent() { return *agent_; }
+    reward::MMOLevelBar* LevelBar() const { return levelBar_.get(); }
+    reward::MMOBtns* Buttons() const { return buttons_.get(); }
+    bool Playing() const { return playing_; }  // the module let the game start
+    int ServerPort() const;
+
+private:
+    void BuildGameScreen();
+    void OnInitOver();
+    void StartGame();
+    void Redraw();
+
+    engine::World& world_;
+    std::unique_ptr<reward_test::RewardServer> server_;
+    std::shared_ptr<PreviewAgent> agent_;
+    engine::Ref<reward::MMOLevelBar> levelBar_;
+    engine::Ref<reward::MMOBtns> buttons_;
+    engine::Ref<engine::Text> levelText_;
+    engine::Ref<engine::Text> balanceText_;
+    PreviewOptions options_;
+    bool playing_ = false;
+    bool endingLevel_ = false;
+    std::string error_;
+};
+
+}  // namespace mmo_preview

@@ -1,0 +1,19 @@
+#include "reward/widgets/mmo_widget_types.h"
+
+#include "engine/core/registry.h"
+#include "reward/widgets/mmo_btns.h"
+#include "reward/widgets/mmo_level_bar.h"
+#include "reward/widgets/res_shower.h"
+
+namespace reward {
+
+void RegisterMMOWidgetTypes() {
+    auto& r = engine::TypeRegistry::Get();
+    r.Register<ResShower>("ResShower");
+    r.Register<ResBar>("ResBar");
+    r.Register<MMOLevelSpot>("MMOLevelSpot");
+    r.Register<MMOLevelBar>("MMOLevelBar");
+    r.Register<MMOBtns>("MMOBtns");
+}
+
+}  // namespace reward
