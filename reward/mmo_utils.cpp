@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "reward/mmo_resource_manager.h"
 
@@ -65,6 +66,24 @@ std::shared_ptr<engine::Sprite> MMOUtils::LoadTaskIcon(MMOTaskType pType) {
 
 std::shared_ptr<engine::Sprite> MMOUtils::LoadSkinIcon(int pSkinID) {
     return MMOResourceManager::Instance().LoadRes<engine::Sprite>(SkinIconPath(pSkinID));
+}
+
+std::shared_ptr<engine::Material> MMOUtils::mGrayMat;
+
+std::shared_ptr<engine::Material> MMOUtils::GetGrayMat() {
+    if (mGrayMat) return mGrayMat;
+    if (!engine::Shaders::Exists(kMMOGrayShader)) {
+        engine::LogError("MMO: the grey shader '", kMMOGrayShader, "' was not found; images keep their look");
+        return nullptr;
+    }
+    mGrayMat = std::make_shared<engine::Material>("MMOGray");
+    mGrayMat->shader = kMMOGrayShader;
+    return mGrayMat;
+}
+
+void MMOUtils::SetImageGray(engine::Image& pImg, bool pGray) {
+    pImg.material = pGray ? GetGrayMat() : nullptr;
+    pImg.SetMaterialDirty();
 }
 
 std::string MMOUtils::GetMaskedID(const std::string& pID) {

@@ -1,5 +1,5 @@
-// Small shared helpers of the module: a weighted random pick, icon paths and
-// the masked display of player ids.
+// Small shared helpers of the module: a weighted random pick, icon paths, the
+// grey look of images and the masked display of player ids.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/assets/sprite.h"
+#include "engine/render/material.h"
+#include "engine/ui/image.h"
 #include "reward/mmo_task_type.h"
 
 namespace reward {
@@ -16,6 +18,7 @@ namespace reward {
 inline constexpr const char* kMMOTaskIconFolder = "mmo/icons/task_";
 inline constexpr const char* kMMOSkinIconFormat = "mmo/icons/skin_%d";  // %d: the skin id
 inline constexpr const char* kMMOMaskText = "***";
+inline constexpr const char* kMMOGrayShader = engine::Shaders::kUiGreyscale;
 
 class MMOUtils {
 public:
@@ -53,12 +56,21 @@ public:
     // script their draws; null restores the World's random source).
     static void SetDrawSource(std::function<float(float max)> source);
 
+    // Grey look on (the shared grey material) or off (no material: the image's
+    // default look). When the grey shader cannot be found the image gets no
+    // material, and the error is logged.
+    static void SetImageGray(engine::Image& pImg, bool pGray);
+
     // pID with every occurrence of its characters 2..4 replaced by the mask text.
     static std::string GetMaskedID(const std::string& pID);
 
 private:
     // Uniform in [0, max], both ends included (the engine's float range).
     static float DrawUpTo(float max);
+    // The grey material, made once on first use; none (logged, nothing
+    // cached, so the next call looks again) when its shader is not found.
+    static std::shared_ptr<engine::Material> GetGrayMat();
+    static std::shared_ptr<engine::Material> mGrayMat;
 };
 
 }  // namespace reward

@@ -5,6 +5,12 @@
 
 namespace engine {
 
+bool Shaders::Exists(const std::string& name) {
+    for (const char* known : {kStandard, kUnlit, kBackground, kUiDefault, kUiGreyscale})
+        if (name == known) return true;
+    return false;
+}
+
 namespace {
 
 bool ParseColor(const Json& v, Color* out, std::string* error) {

@@ -18,6 +18,20 @@
 
 namespace engine {
 
+// The shaders the renderers know, by name. A material names one of them (or
+// any other name, which the scene renderer draws as "Standard"). The window's
+// UI pass draws a graphic whose material has kUiGreyscale in grey: each
+// pixel's luminance, alpha kept; every other UI material draws as none.
+struct Shaders {
+    static constexpr const char* kStandard = "Standard";
+    static constexpr const char* kUnlit = "Unlit";
+    static constexpr const char* kBackground = "Background";
+    static constexpr const char* kUiDefault = "UI/Default";
+    static constexpr const char* kUiGreyscale = "UI/Greyscale";
+    // True when `name` is one of the shaders above.
+    static bool Exists(const std::string& name);
+};
+
 class Material {
 public:
     static constexpr const char* kColor = "_Color";

@@ -13,6 +13,7 @@
 #include "engine/assets/sprite.h"
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
+#include "engine/render/material.h"
 #include "engine/ui/named_enum.h"
 #include "engine/ui/rect_transform.h"
 
@@ -27,6 +28,9 @@ public:
 
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+    // None: the default look. A material whose shader is Shaders::kUiGreyscale
+    // draws the graphic in grey (the window's UI pass); headless it changes nothing.
+    std::shared_ptr<Material> material;
 
     RectTransform* rectTransform() const { return GetComponent<RectTransform>(); }
     Canvas* canvas() const;
@@ -38,8 +42,15 @@ public:
     void SetNativeSize();
     // Instant colour set used by fades (alpha only).
     void SetAlpha(float a) { color.a = a; }
+    // Says the material (or its properties) changed; renderers that cache a
+    // graphic's look by material compare materialVersion().
+    void SetMaterialDirty() { ++materialVersion_; }
+    uint64_t materialVersion() const { return materialVersion_; }
 
     static void Describe(TypeBuilder<Graphic>& t);
+
+private:
+    uint64_t materialVersion_ = 0;
 };
 
 enum class ImageType { Simple = 0, Sliced = 1, Tiled = 2, Filled = 3 };

@@ -265,36 +265,67 @@ void SlicedPatches(const Rect& r, const Vec4& b, const Vec4& t, std::vector<std:
         }
 }
 
+// Each pixel of an RGBA32 surface to its luminance (Rec. 601 weights), alpha kept.
+void Greyscale(SDL_Surface& surface) {
+    if (SDL_LockSurface(&surface) != 0) return;
+    for (int y = 0; y < surface.h; ++y) {
+        auto* row = static_cast<Uint8*>(surface.pixels) + static_cast<ptrdiff_t>(y) * surface.pitch;
+        for (int x = 0; x < surface.w; ++x) {
+            Uint8* p = row + 4 * x;
+            const auto l = static_cast<Uint8>(std::lround(0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]));
+            p[0] = p[1] = p[2] = l;
+        }
+    }
+    SDL_UnlockSurface(&surface);
+}
+
+// The UI's grey look: a graphic whose material has the greyscale shader.
+bool DrawsGrey(const Graphic& g) { return g.material && g.material->shader == Shaders::kUiGreyscale; }
+
+Color GreyOf(const Color& c) {
+    const float l = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return {l, l, l, c.a};
+}
+
 }  // namespace
 
-SDL_Texture* WindowRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite) {
+SDL_Texture* WindowRenderer::SpriteTexture(const std::shared_ptr<Sprite>& sprite, bool grey) {
     if (!sprite || !sprite->hasImage() || !imageReady_) return nullptr;
-    auto it = spriteTextures_.find(sprite.get());
+    const auto key = std::make_pair(static_cast<const Sprite*>(sprite.get()), grey);
+    auto it = spriteTextures_.find(key);
     if (it != spriteTextures_.end()) {
         if (it->second.sprite.lock() == sprite) return it->second.texture;
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         spriteTextures_.erase(it);
     }
     SDL_RWops* rw = SDL_RWFromConstMem(sprite->image.data(), static_cast<int>(sprite->image.size()));
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     if (rw) {
         if (sprite->svg) {
             const int scale = std::max(sprite->width, sprite->height) > 1024 ? 1 : 2;
-            SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, sprite->width * scale, sprite->height * scale);
+            surface = IMG_LoadSizedSVG_RW(rw, sprite->width * scale, sprite->height * scale);
             SDL_RWclose(rw);
-            if (surface) {
-                texture = SDL_CreateTextureFromSurface(renderer_, surface);
-                SDL_FreeSurface(surface);
-            }
         } else {
-            texture = IMG_LoadTexture_RW(renderer_, rw, 1);
+            surface = IMG_Load_RW(rw, 1);
         }
+    }
+    if (surface && grey) {
+        if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+            SDL_FreeSurface(surface);
+            surface = rgba;
+            Greyscale(*surface);
+        }
+    }
+    SDL_Texture* texture = nullptr;
+    if (surface) {
+        texture = SDL_CreateTextureFromSurface(renderer_, surface);
+        SDL_FreeSurface(surface);
     }
     if (texture)
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     else
         LogWarning("sprite '", sprite->name, "' could not be decoded (", IMG_GetError(), "); drawn as a flat colour");
-    spriteTextures_[sprite.get()] = SpriteEntry{sprite, texture};
+    spriteTextures_[key] = SpriteEntry{sprite, texture};
     // Sprites that are gone give their textures back.
     for (auto e = spriteTextures_.begin(); e != spriteTextures_.end();) {
         if (e->second.sprite.expired()) {
@@ -332,10 +363,12 @@ void WindowRenderer::DrawImage(const UiDrawItem& item, const WindowViewport& vp)
     std::vector<Vec2> uv;  // texture coordinates of `unit`, before an aspect squeeze
     SDL_Texture* texture = nullptr;
     const Image* image = dynamic_cast<Image*>(item.graphic);
+    const bool grey = item.graphic && DrawsGrey(*item.graphic);
+    if (grey) c = GreyOf(c);
     if (image) {
-        texture = SpriteTexture(image->sprite);
+        texture = SpriteTexture(image->sprite, grey);
         if (image->sprite && !texture) {
-            const Color s = image->sprite->color;
+            const Color s = grey ? GreyOf(image->sprite->color) : image->sprite->color;
             c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
         }
         if (image->type == ImageType::Filled)
@@ -367,9 +400,9 @@ void WindowRenderer::DrawImage(const UiDrawItem& item, const WindowViewport& vp)
             }
         }
     } else if (auto* raw = dynamic_cast<RawImage*>(item.graphic)) {
-        texture = SpriteTexture(raw->texture);
+        texture = SpriteTexture(raw->texture, grey);
         if (raw->texture && !texture) {
-            const Color s = raw->texture->color;
+            const Color s = grey ? GreyOf(raw->texture->color) : raw->texture->color;
             c = {c.r * s.r, c.g * s.g, c.b * s.b, c.a * s.a};
         }
         const Rect u = raw->uvRect;

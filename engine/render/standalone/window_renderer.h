@@ -94,7 +94,9 @@ private:
     void DrawImage(const UiDrawItem& item, const WindowViewport& vp);
     // The sprite's texture, decoded on first use; null for a flat sprite or
     // a picture SDL2_image cannot read.
-    SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& sprite);
+    // The sprite's picture as a texture, decoded once (and once more in grey
+    // when `grey`); null without a picture or when it cannot be decoded.
+    SDL_Texture* SpriteTexture(const std::shared_ptr<Sprite>& sprite, bool grey = false);
     // Textured triangles: window points with texture coordinates, a fan from the first point.
     void FillTextured(const std::vector<Vec2>& windowPoints, const std::vector<Vec2>& uvs, SDL_Texture* texture,
                       const Color& c);
@@ -116,7 +118,7 @@ private:
         std::weak_ptr<Sprite> sprite;  // the key's owner: a reused address is not mistaken for it
         SDL_Texture* texture = nullptr;
     };
-    std::map<const Sprite*, SpriteEntry> spriteTextures_;
+    std::map<std::pair<const Sprite*, bool>, SpriteEntry> spriteTextures_;  // (sprite, grey)
     bool imageReady_ = false;
     int64_t frame_ = 0;
     int lastTriangles_ = 0;

@@ -239,7 +239,10 @@ TEST_F(WindowScene, SpritePicturesAreDrawnFromTheirFiles) {
             { "type": "Image", "sprite": "halves.svg" } ] },
          { "name": "Sliced", "components": [
             { "type": "RectTransform", "anchoredPosition": [270, 0], "sizeDelta": [400, 400] },
-            { "type": "Image", "sprite": "halves.svg", "imageType": "Sliced" } ] } ] } ] })";
+            { "type": "Image", "sprite": "halves.svg", "imageType": "Sliced" } ] },
+         { "name": "Grey", "components": [
+            { "type": "RectTransform", "anchoredPosition": [0, 500], "sizeDelta": [400, 400] },
+            { "type": "Image", "sprite": "halves.svg", "material": { "name": "Grey", "shader": "UI/Greyscale" } } ] } ] } ] })";
     for (const auto& e : engine::BuildScene(world, engine::Json::parse(scene), assets, "sprites")) ADD_FAILURE() << e;
     std::map<std::string, Rgb> seen;
     engine::WindowRunOptions o;
@@ -255,6 +258,9 @@ TEST_F(WindowScene, SpritePicturesAreDrawnFromTheirFiles) {
         // The sliced one keeps 16 canvas units of border: 30 units in is already the middle.
         seen["sliced inner left"] = f.At({540 + 270 - 200 + 30, 960});
         seen["sliced edge"] = f.At({540 + 270 - 200 + 6, 960});
+        // The greyscale material: the same picture in grey, its halves still apart.
+        seen["grey left"] = f.At({540 - 60, 960 + 500});
+        seen["grey right"] = f.At({540 + 60, 960 + 500});
     };
     ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
     EXPECT_TRUE(Near(seen["plain left"], {255, 0, 0}, 30)) << seen["plain left"];
@@ -262,6 +268,9 @@ TEST_F(WindowScene, SpritePicturesAreDrawnFromTheirFiles) {
     EXPECT_TRUE(Near(seen["plain edge"], {0, 255, 0}, 30)) << seen["plain edge"];
     EXPECT_TRUE(Near(seen["sliced inner left"], {255, 0, 0}, 30)) << seen["sliced inner left"];
     EXPECT_TRUE(Near(seen["sliced edge"], {0, 255, 0}, 30)) << seen["sliced edge"];
+    // Red and blue in luminance: 76 and 29.
+    EXPECT_TRUE(Near(seen["grey left"], {76, 76, 76}, 12)) << seen["grey left"];
+    EXPECT_TRUE(Near(seen["grey right"], {29, 29, 29}, 12)) << seen["grey right"];
 }
 
 TEST_F(WindowScene, TextIsDrawnInItsRectangle) {

@@ -176,6 +176,20 @@ TEST(MMOUtilsMask, MasksCharactersTwoToFourEverywhere) {
     for (const auto& [id, masked] : table) EXPECT_EQ(MMOUtils::GetMaskedID(id), masked) << id;
 }
 
+TEST(MMOUtilsGray, GreyIsOneSharedGreyscaleMaterialAndOffIsTheDefaultLook) {
+    engine::Image first, second;
+    const uint64_t version = first.materialVersion();
+    MMOUtils::SetImageGray(first, true);
+    MMOUtils::SetImageGray(second, true);
+    ASSERT_NE(first.material, nullptr);
+    EXPECT_EQ(first.material, second.material) << "made once, then shared";
+    EXPECT_EQ(first.material->shader, engine::Shaders::kUiGreyscale);
+    EXPECT_GT(first.materialVersion(), version) << "renderers are told the look changed";
+    MMOUtils::SetImageGray(first, false);
+    EXPECT_EQ(first.material, nullptr);
+    EXPECT_NE(second.material, nullptr);
+}
+
 TEST(MMOUtilsIcons, PathsPerTaskKindAndSkin) {
     EXPECT_EQ(MMOUtils::TaskIconPath(MMOTaskType::DailyLevel), MMOUtils::TaskIconPath(MMOTaskType::DailyAds));
     EXPECT_EQ(MMOUtils::TaskIconPath(MMOTaskType::RiseRank), MMOUtils::TaskIconPath(MMOTaskType::ServerRank));
