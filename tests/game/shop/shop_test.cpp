@@ -69,6 +69,7 @@ TEST_F(ShopTest, CellStateTable) {
         for (State st : {State::None, State::Locked, State::Unlocked}) {
             SCOPED_TRACE(std::string(skins ? "skin " : "element ") + std::to_string(int(st)));
             StartGame();
+            InLanguage english("English");
             auto& d = Set().userData;
             if (st != State::None) {
                 if (skins)
