@@ -457,7 +457,8 @@ protected:
     // Runs the game on a record at `level` with `element` and `skin`, then the script; false on failure.
     bool Run(const std::string& name, int level, int element, int skin, const std::string& script, Shot* shot) {
         const std::string exe = std::string(HC_BINARY_DIR) + "/bin/handcaster";
-        const std::string dir = testing::TempDir() + "game_look_" + name;
+        // One directory per process: runs of other builds may share the temporary directory.
+        const std::string dir = testing::TempDir() + "game_look_" + name + "_" + std::to_string(getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/data/save");
         {
