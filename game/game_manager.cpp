@@ -352,7 +352,27 @@ void GameManager::CleanNode(engine::Transform& node) {
 }
 
 void GameManager::ShopOpen() {
-    if (Shop* s = shop.get()) s->Open();
+    Shop* s = shop.get();
+    if (!s) return;
+    ShowUnderShop(false);
+    s->Open();
+}
+
+void GameManager::ShowUnderShop(bool shown) {
+    if (shown) {
+        for (auto& g : hiddenUnderShop_)
+            if (engine::GameObject* go = g.get()) go->SetActive(true);
+        hiddenUnderShop_.clear();
+        return;
+    }
+    engine::GameObject* under[] = {ShopBtn ? &ShopBtn->gameObject() : nullptr,
+                                   levelBar ? &levelBar->gameObject() : nullptr,
+                                   upgrade ? &upgrade->gameObject() : nullptr};
+    for (engine::GameObject* go : under) {
+        if (!go || !go->activeSelf()) continue;
+        go->SetActive(false);
+        hiddenUnderShop_.emplace_back(go);
+    }
 }
 
 void GameManager::OpenXGQ() {

@@ -118,7 +118,13 @@ public:
     void CleanNode(engine::Transform& node);
 
     // Controls of the scene.
+    // Opens the shop. Its preview is a second camera drawn under every
+    // canvas, so the game screen's controls that would show through it or
+    // past its panel (the shop button, the level bar, the upgrade panel)
+    // hide; ShowUnderShop(true), from the shop's close, brings back those
+    // it hid.
     void ShopOpen();
+    void ShowUnderShop(bool shown);
     // Debug panel (developers, GameSettings::debugControls): OpenXGQ does
     // nothing without it. ADDLevel / JianLevel step the level and the bar
     // within 0..200; AddLevel steps the level alone, without bound; each
@@ -141,6 +147,7 @@ protected:
     void FixedUpdate() override;
 
 private:
+    std::vector<engine::Ref<engine::GameObject>> hiddenUnderShop_;  // what ShopOpen hid, for the close
     // The steps of PlayGame, in its order.
     void ReportLevelStart(int levelIndex);
     void SlidePanelsAway();

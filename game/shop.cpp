@@ -94,6 +94,7 @@ void Shop::Close() {
     PlayClick();
     CloseMe();
     if (auto* cam = Camera.get()) cam->gameObject().SetActive(false);
+    if (GameManager* gm = LiveGameManager()) gm->ShowUnderShop(true);
     if (auto* node = CameraNode.get()) DestroyChildren(*node);
     if (reloadOnClose) {
         if (auto* w = gameObject().world()) w->LoadScene(0);

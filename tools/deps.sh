@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake pkg-config git
   nlohmann-json3-dev libssl-dev openssl libcurl4-openssl-dev libcpp-httplib-dev
   libglm-dev libzip-dev librecast-dev libglu1-mesa-dev libplist-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core fonts-wqy-microhei
   openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev libtweeny-dev
   xvfb

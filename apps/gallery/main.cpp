@@ -20,6 +20,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/i18n/localization.h"
 #include "engine/input/input.h"
 #include "engine/render/standalone/window_loop.h"
 #include "engine/store/store.h"
@@ -95,7 +96,7 @@ std::vector<State> States() {
                  }, 30});
     s.push_back({"toast", [](engine::World& w) {
                      for (game::Shop* shop : w.FindObjectsOfType<game::Shop>()) shop->Close();
-                     if (auto* gm = Manager()) gm->ShowToast("The ad is not ready yet, please try again later");
+                     if (auto* gm = Manager()) gm->ShowToast(engine::Localization::Get("ad_not_ready"));
                  }, 20});
     s.push_back({"level_first_wave", [](engine::World& w) { Reload(w, 2, E::FlameAt); }, 2});
     s.push_back({"level_first_wave", [](engine::World&) { StartGame(); }, 2});

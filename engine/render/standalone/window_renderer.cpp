@@ -417,20 +417,64 @@ void WindowRenderer::DrawImage(const UiDrawItem& item, const WindowViewport& vp)
         Fill(pts, true, c);
 }
 
-TTF_Font* WindowRenderer::Font(int pixelSize, bool bold) {
+namespace {
+
+// The code points of a UTF-8 string; a malformed sequence reads as U+FFFD.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+    std::vector<uint32_t> out;
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        const size_t extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : 9;
+        bool ok = extra <= 3 && i + extra < text.size();
+        uint32_t cp = ok ? (b & (0x7Fu >> extra)) : 0;
+        for (size_t k = 1; ok && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            ok = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+}  // namespace
+
+TTF_Font* WindowRenderer::OpenFont(int pixelSize, bool bold, bool fallback) {
     if (!ttfReady_) return nullptr;
     pixelSize = std::clamp(pixelSize, 1, 512);
-    auto key = std::make_pair(pixelSize, bold);
+    auto key = std::make_tuple(pixelSize, bold, fallback);
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont((bold ? config_.boldFontPath : config_.fontPath).c_str(), pixelSize);
-    if (!f && bold) f = TTF_OpenFont(config_.fontPath.c_str(), pixelSize);
-    if (!f) {
-        if (!fontWarned_) LogWarning("font ", config_.fontPath, ": ", TTF_GetError(), "; texts are not drawn");
-        fontWarned_ = true;
-        return nullptr;
+    TTF_Font* f = nullptr;
+    if (fallback) {
+        f = TTF_OpenFont(config_.fallbackFontPath.c_str(), pixelSize);
+        if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        if (!f && !fallbackWarned_) {
+            LogWarning("font ", config_.fallbackFontPath, ": ", TTF_GetError(), "; texts it would draw use ",
+                       config_.fontPath);
+            fallbackWarned_ = true;
+        }
+    } else {
+        f = TTF_OpenFont((bold ? config_.boldFontPath : config_.fontPath).c_str(), pixelSize);
+        if (!f && bold) f = TTF_OpenFont(config_.fontPath.c_str(), pixelSize);
+        if (!f && !fontWarned_) {
+            LogWarning("font ", config_.fontPath, ": ", TTF_GetError(), "; texts are not drawn");
+            fontWarned_ = true;
+        }
     }
-    fonts_[key] = f;
+    if (f) fonts_[key] = f;  // a font that failed is tried again (cheaply: it warns once)
+    return f;
+}
+
+TTF_Font* WindowRenderer::Font(int pixelSize, bool bold, const std::string& text) {
+    TTF_Font* f = OpenFont(pixelSize, bold, false);
+    if (!f) return nullptr;
+    for (uint32_t cp : CodePoints(text)) {
+        if (cp < 0x80 || TTF_GlyphIsProvided32(f, cp)) continue;
+        TTF_Font* fallback = OpenFont(pixelSize, bold, true);
+        return fallback ? fallback : f;
+    }
     return f;
 }
 
@@ -443,7 +487,7 @@ WindowRenderer::TextEntry* WindowRenderer::TextTexture(const std::string& text, 
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* font = Font(pixelSize, bold);
+    TTF_Font* font = Font(pixelSize, bold, text);
     if (!font) return nullptr;
     TTF_SetFontWrappedAlign(font, align == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : align == 1 ? TTF_WRAPPED_ALIGN_CENTER
@@ -498,7 +542,7 @@ void WindowRenderer::DrawText(const UiDrawItem& item, const WindowViewport& vp) 
                     hi = static_cast<float>(label->resizeTextMaxSize);
         size = std::max(lo, 1.0f);
         for (float s = hi; s >= lo && s >= 1; s -= std::max(1.0f, (hi - lo) / 12)) {
-            TTF_Font* f = Font(static_cast<int>(std::lround(s * unitsToPixels)), bold);
+            TTF_Font* f = Font(static_cast<int>(std::lround(s * unitsToPixels)), bold, text);
             if (!f) break;
             int w = 0, h = 0;
             TTF_SizeUTF8(f, text.c_str(), &w, &h);

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/render/scene_renderer.h"
@@ -43,9 +44,12 @@ struct WindowConfig {
     int height = 800;
     bool resizable = true;
     bool vsync = false;  // the frame loop paces itself
-    // TrueType font for texts; bold texts use `boldFontPath`.
+    // TrueType font for texts; bold texts use `boldFontPath`. A text with a
+    // character the font lacks (Chinese, say) is drawn whole in
+    // `fallbackFontPath`, which also holds Latin letters.
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string fallbackFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 };
 
 class WindowRenderer {
@@ -102,7 +106,10 @@ private:
                       const Color& c);
     void DrawText(const UiDrawItem& item, const WindowViewport& vp);
     void Fill(const std::vector<Vec2>& windowPoints, bool fan, const Color& c);
-    TTF_Font* Font(int pixelSize, bool bold);
+    // The font for `text` at this size: the configured one, or the fallback
+    // when the configured one lacks a character of `text`.
+    TTF_Font* Font(int pixelSize, bool bold, const std::string& text);
+    TTF_Font* OpenFont(int pixelSize, bool bold, bool fallback);
     TextEntry* TextTexture(const std::string& text, int pixelSize, bool bold, int wrapPixels, int align);
     void EvictTexts();
 
@@ -112,7 +119,7 @@ private:
     WindowConfig config_;
     SceneRenderer scene_;
     std::vector<ScreenTriangle> triangles_;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;  // (size, bold, fallback)
     std::map<std::string, TextEntry> texts_;
     struct SpriteEntry {
         std::weak_ptr<Sprite> sprite;  // the key's owner: a reused address is not mistaken for it
@@ -123,6 +130,7 @@ private:
     int64_t frame_ = 0;
     int lastTriangles_ = 0;
     bool fontWarned_ = false;
+    bool fallbackWarned_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -297,6 +298,40 @@ TEST_F(WindowScene, TextIsDrawnInItsRectangle) {
     EXPECT_LT(white, total / 2) << "letters, not a filled box";
 }
 
+// A text with characters the Latin font lacks is drawn in the fallback font:
+// two different Chinese words give different glyphs, where missing-glyph
+// boxes would be the same.
+TEST_F(WindowScene, ChineseTextIsDrawnWithItsGlyphs) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    engine::World world;
+    Build(world);
+    auto* title = world.Find("Canvas/Title")->GetComponent<engine::Text>();
+    std::vector<std::vector<bool>> ink;  // the title's band, per word
+    engine::WindowRunOptions o;
+    o.frames = 3;
+    o.paced = false;
+    title->text = "设置";
+    o.afterDraw = [&](int64_t frame, engine::WindowRenderer& r) {
+        if (frame < 2) return;
+        const Frame f(r);
+        std::vector<bool>& mask = ink.emplace_back();
+        for (int x = 40; x < 1040; x += 4)
+            for (int y = 1440; y < 1600; y += 4) {
+                const Rgb c = f.At({static_cast<float>(x), static_cast<float>(y)});
+                mask.push_back(c.r > 200 && c.g > 200 && c.b > 200);
+            }
+        title->text = "商店";
+    };
+    ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
+    ASSERT_EQ(ink.size(), 2u);
+    const auto inked = [](const std::vector<bool>& m) { return std::count(m.begin(), m.end(), true); };
+    size_t differ = 0;
+    for (size_t i = 0; i < ink[0].size(); ++i) differ += ink[0][i] != ink[1][i];
+    EXPECT_GT(inked(ink[0]), static_cast<long>(ink[0].size() / 50)) << "glyphs in the title's band";
+    EXPECT_GT(inked(ink[1]), static_cast<long>(ink[1].size() / 50)) << "glyphs in the title's band";
+    EXPECT_GT(differ, ink[0].size() / 50) << "the two words are drawn alike: missing-glyph boxes";
+}
+
 // A component's GUI label, drawn over the scene at its top-left-based rectangle.
 struct CornerLabel : engine::Behaviour {
     CornerLabel() { hooks = kGUI; }
@@ -431,7 +466,8 @@ protected:
     // Runs the game on a record at `level` with `element` and `skin`, then the script; false on failure.
     bool Run(const std::string& name, int level, int element, int skin, const std::string& script, Shot* shot) {
         const std::string exe = std::string(HC_BINARY_DIR) + "/bin/handcaster";
-        const std::string dir = testing::TempDir() + "game_look_" + name;
+        // One directory per process: runs of other builds may share the temporary directory.
+        const std::string dir = testing::TempDir() + "game_look_" + name + "_" + std::to_string(getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir + "/data/save");
         {

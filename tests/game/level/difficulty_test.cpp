@@ -2,12 +2,16 @@
 // on a fresh record: one aims at the nearest live enemy and taps three
 // times a second (and follows the stand-still level's hint to tap the
 // carousel's left arrow), the other does nothing once play has begun.
+// The tapper's runs also watch the camera's way from wave to wave: it never
+// passes through an enemy, live or dead.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/input/input.h"
+#include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "game/switch_skill.h"
 #include "game/level/level_support.h"
@@ -52,6 +56,32 @@ protected:
         Step();
     }
 
+    // Fails when the camera's move since the last call crossed the collider
+    // bounds of an enemy, live or dead (grown by the camera's own reach).
+    void CheckCameraMove(int index) {
+        engine::Camera* cam = engine::Camera::main();
+        if (!cam) return;
+        const engine::Vec3 now = cam->transform().position();
+        const engine::Vec3 from = cameraWas_.value_or(now);
+        cameraWas_ = now;
+        const float length = glm::distance(from, now);
+        for (game::Enemy* e : world->FindObjectsOfType<game::Enemy>()) {
+            if (e->IsDestroyed()) continue;
+            for (engine::Collider* c : e->gameObject().GetComponentsInChildren<engine::Collider>(true)) {
+                engine::Bounds b = c->bounds();
+                b.extents += engine::Vec3{kCameraReach, kCameraReach, kCameraReach};
+                float hit = 0;
+                const bool crossed =
+                    length > 0 ? b.IntersectRay(engine::Ray(from, now - from), &hit) && hit <= length : b.Contains(now);
+                const bool live = e->gameObject().CompareTag(game::Enemy::kTag);
+                if (crossed)
+                    ADD_FAILURE() << "level index " << index << ": the camera passes through "
+                                  << e->gameObject().name() << (live ? "" : " (dead)") << " on its way to (" << now.x
+                                  << ", " << now.y << ", " << now.z << ")";
+            }
+        }
+    }
+
     // Plays level `index` from a fresh record; true when it is won.
     bool PlayLevel(int index, bool tapper) {
         // A new player's record at `index`: every scene start hands out the
@@ -63,7 +93,9 @@ protected:
         }
         PlayToFirstWave();
         game::GameManager& gm = Manager();
+        cameraWas_.reset();
         for (int frame = 0; frame < kTimeLimit * 60 && !Over().Ended(); frame += 2) {
+            if (tapper) CheckCameraMove(index);
             if (!tapper || frame % kTapPeriod != 0) {
                 Step(2);
                 continue;
@@ -84,6 +116,10 @@ protected:
         EXPECT_TRUE(Over().Ended()) << "level " << index << " still running after " << kTimeLimit << " s";
         return Over().Ended() && Over().GameVictor->gameObject().activeSelf();
     }
+
+private:
+    static constexpr float kCameraReach = 0.1f;  // world units: the near plane's distance, about
+    std::optional<engine::Vec3> cameraWas_;
 };
 
 TEST_F(DifficultyTest, ANearestEnemyTapperClearsTheFirstFiveLevels) {

@@ -137,6 +137,7 @@ TEST_F(LevelTest, PlayOnTheTutorialStartsAtTheCameraArrivalWithTheAimingHint) {
 // Each hint names the attack its wave allows: taps throw, holds fire.
 TEST_F(LevelTest, TutorialHintsSayWhatTheControlsDo) {
     Start();
+    gametest::InLanguage english("English");
     auto label = [&](const std::string& path) { return world->Find(path)->GetComponent<engine::Text>()->text; };
     Manager().gameUI->gameObject().SetActive(true);
     const std::string standing = label("Canvas/GameUI/Content/Hint");

@@ -1,8 +1,9 @@
-// Layout of every screen in its states, headless on the shipped content: no
-// two texts that a player sees overlap, no text or button leaves the
-// 1080 x 1920 canvas, and every image shown has a sprite. Text extents come
-// from the headless width estimate (engine/ui/text.h), aligned in their
-// rectangles; a text covered by an opaque image drawn over it is not seen.
+// Layout of every screen in its states, headless on the shipped content, in
+// each language: no two texts that a player sees overlap, no text or button
+// leaves the 1080 x 1920 canvas, and every image shown has a sprite. Text
+// extents come from the headless width estimate (engine/ui/text.h), aligned
+// in their rectangles; a text covered by an opaque image drawn over it is
+// not seen.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -85,7 +86,7 @@ std::string PathOf(const engine::Graphic* g) {
     return path;
 }
 
-class LayoutTest : public LevelTest {
+class LayoutTest : public LevelTest, public ::testing::WithParamInterface<std::string> {
 protected:
     // Checks what the player sees now; `state` names it in failures.
     void CheckLayout(const std::string& state) {
@@ -128,8 +129,9 @@ protected:
     }
 };
 
-TEST_F(LayoutTest, EveryScreenInEachStateKeepsItsTextsApartAndOnTheCanvas) {
+TEST_P(LayoutTest, EveryScreenInEachStateKeepsItsTextsApartAndOnTheCanvas) {
     StartWith([](game::UserData& d) { d.LevelIndex = 2; });
+    gametest::InLanguage language(GetParam());
     StepSeconds(0.5);
     CheckLayout("main page");
     Manager().settingUI->ShowUI();
@@ -153,7 +155,7 @@ TEST_F(LayoutTest, EveryScreenInEachStateKeepsItsTextsApartAndOnTheCanvas) {
     CheckLayout("shop, elements");
     for (game::Shop* shop : world->FindObjectsOfType<game::Shop>()) shop->Close();
     StepSeconds(0.5);
-    Manager().ShowToast("The ad is not ready yet, please try again later");
+    Manager().ShowToast(engine::Localization::Get("ad_not_ready"));
     StepSeconds(0.3);
     CheckLayout("toast");
     StepSeconds(3);
@@ -183,5 +185,8 @@ TEST_F(LayoutTest, EveryScreenInEachStateKeepsItsTextsApartAndOnTheCanvas) {
     PlayToFirstWave();
     CheckLayout("tutorial with its hint");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, LayoutTest, ::testing::Values("Chinese", "English"),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

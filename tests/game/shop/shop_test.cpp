@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/i18n/localization.h"
+#include "game/level_bar.h"
 #include "game/shop.h"
 #include "game/shop/shop_support.h"
 #include "game/shop_ui.h"
 #include "game/switch_skill.h"
+#include "game/upgrade.h"
 
 namespace gametest {
 namespace {
@@ -67,6 +69,7 @@ TEST_F(ShopTest, CellStateTable) {
         for (State st : {State::None, State::Locked, State::Unlocked}) {
             SCOPED_TRACE(std::string(skins ? "skin " : "element ") + std::to_string(int(st)));
             StartGame();
+            InLanguage english("English");
             auto& d = Set().userData;
             if (st != State::None) {
                 if (skins)
@@ -224,6 +227,38 @@ TEST_F(ShopTest, CoinAdvertPaysExactlyOneThousandPerWatchedAdvert) {
     EXPECT_EQ(Manager().ShowCash, 2007) << "the coin label counts to the balance";
     NextRun();
     EXPECT_EQ(Set().userData.Cash, 2007);
+}
+
+// The preview camera draws under every canvas: the game screen's shop button,
+// level bar and upgrade panel would show through it or past the shop's panel,
+// so they are hidden while it is open.
+TEST_F(ShopTest, ControlsOverThePreviewHideWhileTheShopIsOpen) {
+    StartGame();
+    Manager().mainPageUI->ShowUI();
+    StepSeconds(0.4);
+    Click("Canvas/MainPageUI/Content/StartBtn");
+    StepSeconds(0.4);
+    engine::GameObject& button = Manager().ShopBtn->gameObject();
+    engine::GameObject& bar = Manager().levelBar->gameObject();
+    engine::GameObject& upgrades = Manager().upgrade->gameObject();
+    ASSERT_TRUE(button.activeInHierarchy());
+    ASSERT_TRUE(bar.activeInHierarchy());
+    ASSERT_TRUE(upgrades.activeInHierarchy());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        Click("Canvas/GameUI/Content/ShopBtn");
+        StepSeconds(0.5);
+        ASSERT_TRUE(Manager().shop->gameObject().activeInHierarchy());
+        EXPECT_FALSE(button.activeInHierarchy());
+        EXPECT_FALSE(bar.activeInHierarchy());
+        EXPECT_FALSE(upgrades.activeInHierarchy());
+        Click("Shop/ShopCanvas/ShopUI/Content/Close");
+        StepSeconds(0.5);
+        EXPECT_FALSE(Manager().shop->gameObject().activeInHierarchy());
+        EXPECT_TRUE(button.activeInHierarchy());
+        EXPECT_TRUE(bar.activeInHierarchy());
+        EXPECT_TRUE(upgrades.activeInHierarchy());
+    }
 }
 
 TEST_F(ShopTest, SkinIndexOutOfRangeReadsAsTheFirst) {

@@ -20,6 +20,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/i18n/localization.h"
 #include "engine/input/input.h"
 #include "engine/store/store.h"
 #include "engine/ui/ui.h"
@@ -40,6 +41,21 @@ inline nlohmann::json StoredRecord() {
     auto j = engine::SaveStore::Load(game::GameSettings::Get().recordKey);
     return j ? *j : nlohmann::json();
 }
+
+// Shows the game in `language` for its lifetime (call after the game boots:
+// the translation table must be loaded), then the language before it.
+class InLanguage {
+public:
+    explicit InLanguage(const std::string& language) : before_(engine::Localization::CurrentLanguage()) {
+        EXPECT_TRUE(engine::Localization::SetLanguage(language)) << language;
+    }
+    ~InLanguage() { engine::Localization::SetLanguage(before_); }
+    InLanguage(const InLanguage&) = delete;
+    InLanguage& operator=(const InLanguage&) = delete;
+
+private:
+    std::string before_;
+};
 
 class GameTest : public ::testing::Test {
 protected:
