@@ -213,6 +213,12 @@ void MMOTaskCell::RefreshProgress() {
 
 // ---- the list ----
 
+void MMOTaskList::Describe(engine::TypeBuilder<MMOTaskList>& t) {
+    using Cells = MMOListView<MMOTaskCell>;
+    t.Field("mTplCell", static_cast<engine::Ref<engine::GameObject> MMOTaskList::*>(&Cells::mTplCell))
+        .Field("mCtnCells", static_cast<engine::Ref<engine::Transform> MMOTaskList::*>(&Cells::mCtnCells));
+}
+
 void MMOTaskList::BeforeLoad() {
     mRecords.clear();
     for (const MMOTaskRecord& r : MMOUserData::Instance().TaskRecordList())

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -89,6 +90,8 @@ public:
     bool Redeem(int pIndex);
     void WatchRV();
     const std::vector<MMOTaskRecord>& Records() const { return mRecords; }
+
+    static void Describe(engine::TypeBuilder<MMOTaskList>& t);
 
 protected:
     void BeforeLoad() override;
