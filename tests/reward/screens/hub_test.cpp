@@ -7,6 +7,7 @@
 #include "reward/support/data_fixture.h"
 #include "reward/support/module_content.h"
 #include "reward/support/widget_fixture.h"
+#include "reward/ui/mmo_daily.h"
 #include "reward/ui/mmo_screens.h"
 
 namespace {
@@ -98,6 +99,47 @@ TEST_F(HubTest, RefreshTaskRedrawsAfterARecordMovedOn) {
     hub.RefreshTask();
     EXPECT_EQ(ActiveCells(*list), static_cast<int>(list->Records().size()));
     EXPECT_EQ(list->PoolSize(), list->Records().size() + 1);  // the surplus cell is kept, hidden
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HubTest, DailyClaimPaysOnlyAnOpenRecordAndOnlyOnce) {
+    struct Case {
+        const char* name;
+        bool openRecord;
+        int wantBalance;  // from 100
+    };
+    const int reward = reward::MMOTableTask::Instance().GetData(-1)->RewardNum;
+    const Case cases[] = {
+        {.name = "open record pays its reward", .openRecord = true, .wantBalance = 100 + reward},
+        {.name = "no open record hides the button and pays nothing", .openRecord = false, .wantBalance = 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().TaskRecords().clear();
+        if (c.openRecord) ASSERT_TRUE(Data().GenerateTaskRecord(-1));
+        agent->diamond = 100;
+        int claimed = 0;
+        auto* claim = manager->OpenUI<reward::MMOUIDailyClaim>();
+        ASSERT_NE(claim, nullptr);
+        claim->DelClaimed = [&] { ++claimed; };
+        EXPECT_EQ(claim->ClaimButton()->gameObject().activeSelf(), c.openRecord);
+        EXPECT_EQ(claim->Claim(), c.openRecord);
+        EXPECT_FALSE(claim->Claim());  // the second tap of one opening
+        EXPECT_EQ(agent->diamond, c.wantBalance);
+        EXPECT_EQ(claimed, c.openRecord ? 1 : 0);
+        EXPECT_FALSE(claim->ClaimButton()->gameObject().activeSelf());
+        EXPECT_FALSE(Data().HasTaskRecordOfType(reward::MMOTaskType::DailyReward));
+        if (c.openRecord) {
+            EXPECT_TRUE(Data().HasFinishedTaskOfTypeToday(reward::MMOTaskType::DailyReward));
+            ui.StepSeconds(reward::MMOUIDailyClaim::kCloseDelay + 0.1);
+            EXPECT_FALSE(claim->IsOpen());
+        } else {
+            manager->CloseUI(claim);
+        }
+    }
 }
 
 }  // namespace
