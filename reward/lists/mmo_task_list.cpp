@@ -7,6 +7,9 @@
 #include "reward/mmo_agent.h"
 #include "reward/mmo_api_request.h"
 #include "reward/mmo_api_types.h"
+#include "reward/mmo_const_config.h"
+#include "engine/tween/manager.h"
+#include "engine/tween/sequence.h"
 #include "reward/mmo_inner_sdk_manager.h"
 #include "reward/mmo_utils.h"
 
@@ -16,6 +19,8 @@ namespace {
 void Show(const engine::Ref<engine::GameObject>& g, bool on) {
     if (engine::GameObject* o = g.get()) o->SetActive(on);
 }
+// For members whose own Show hides the free one.
+void ShowObject(const engine::Ref<engine::GameObject>& g, bool on) { Show(g, on); }
 void Show(const engine::Ref<engine::Button>& b, bool on) {
     if (engine::Button* o = b.get()) o->gameObject().SetActive(on);
 }
@@ -216,7 +221,11 @@ void MMOTaskCell::RefreshProgress() {
 void MMOTaskList::Describe(engine::TypeBuilder<MMOTaskList>& t) {
     using Cells = MMOListView<MMOTaskCell>;
     t.Field("mTplCell", static_cast<engine::Ref<engine::GameObject> MMOTaskList::*>(&Cells::mTplCell))
-        .Field("mCtnCells", static_cast<engine::Ref<engine::Transform> MMOTaskList::*>(&Cells::mCtnCells));
+        .Field("mCtnCells", static_cast<engine::Ref<engine::Transform> MMOTaskList::*>(&Cells::mCtnCells))
+        .Field("mGobInviteTask", &MMOTaskList::mGobInviteTask)
+        .Field("mGobInviteProgress", &MMOTaskList::mGobInviteProgress)
+        .Field("mGobEmptyTip", &MMOTaskList::mGobEmptyTip)
+        .Field("mTxtProgress", &MMOTaskList::mTxtProgress);
 }
 
 void MMOTaskList::BeforeLoad() {
@@ -234,6 +243,68 @@ void MMOTaskList::ConfigCell(MMOTaskCell& pCell) {
         if (MMOTaskList* l = self.get()) l->WatchRV();
     };
     pCell.ConfigTask(mRecords[static_cast<size_t>(pCell.Index())]);
+}
+
+void MMOTaskList::Init() {
+    const MMOConstConfig* config = MMOConstConfig::Instance();
+    const bool invitable = config && MMOInnerSDKManager::Instance().GetConfigBool(config->InvitableParam);
+    ShowObject(mGobInviteTask, invitable);
+    ShowObject(mGobInviteProgress, invitable);
+    if (!invitable) return;
+    RefreshInviteProgress();
+    auto login = MMOAPIRequestManager::Instance().GetData<MMORespondLogin>();
+    if (!login || login->invite_code.empty()) return;
+    engine::Ref<MMOTaskList> self(this);
+    MMOAPIRequestManager::Instance().SendRequest<MMORequestInviteProgress, MMORespondInviteProgress>(
+        MMORequestInviteProgress(login->invite_code),
+        [self](const MMORespondInviteProgress& answer) {
+            MMOAPIRequestManager::Instance().SetData(answer);
+            if (MMOTaskList* l = self.get()) l->RefreshInviteProgress();
+        },
+        {});
+}
+
+float MMOTaskList::TickerScrollSeconds(int pUsers) {
+    const int n = std::min(pUsers, kTickerDisplayCap);
+    return n > kTickerStillLines ? static_cast<float>(n - kTickerStillLines) * kTickerSecondsPerLine : 0.0f;
+}
+
+void MMOTaskList::SetTickerPosition(float v) { mTickerPosition = v; }
+
+void MMOTaskList::RefreshInviteProgress() {
+    auto progress = MMOAPIRequestManager::Instance().GetData<MMORespondInviteProgress>();
+    const size_t n = progress ? std::min(progress->allUser.size(), static_cast<size_t>(kTickerDisplayCap)) : 0;
+    if (n > 0) {
+        std::string text = kTickerLead;
+        for (size_t i = 0; i < n; ++i) {
+            const MMORespondInvitedUser& u = progress->allUser[i];
+            text += MMOUtils::GetMaskedID(u.velmoID);
+            if (u.level != 0) text += "  Lv." + std::to_string(u.level);
+            if (i + 1 < n) text += kTickerSeparator;
+        }
+        Write(mTxtProgress, text);
+        if (engine::Text* t = mTxtProgress.get())
+            if (auto* r = t->gameObject().GetComponent<engine::RectTransform>())
+                r->sizeDelta.y = static_cast<float>(n) * kTickerLineHeight;
+    }
+    ShowObject(mGobEmptyTip, n == 0);
+    if (mTicker) mTicker->Kill();  // one ticker at a time
+    mTicker = nullptr;
+    SetTickerPosition(1);
+    const float seconds = TickerScrollSeconds(static_cast<int>(n));
+    if (seconds <= 0) return;
+    engine::Ref<MMOTaskList> self(this);
+    engine::TweenPtr scroll = engine::DOTweenFloat(
+        [self] { return self.get() ? self.get()->mTickerPosition : 0.0f; },
+        [self](const float& v) {
+            if (MMOTaskList* l = self.get()) l->SetTickerPosition(v);
+        },
+        0.0f, seconds, engine::TweenTarget::Of(*this));
+    scroll->SetEase(engine::Ease::Linear);
+    auto seq = engine::TweenManager::Current().CreateSequence(engine::TweenTarget::Of(*this));
+    seq->Append(scroll).AppendInterval(kTickerHoldSeconds);
+    seq->SetLoops(-1, engine::LoopType::Restart);
+    mTicker = seq;
 }
 
 void MMOTaskList::WatchRV() { MMOAgentManager::Instance().ShowRV(kMMOPlaceTaskList, {}); }

@@ -79,6 +79,16 @@ private:
 
 class MMOTaskList : public MMOListView<MMOTaskCell> {
 public:
+    static constexpr int kTickerDisplayCap = 50;      // invited users listed at most (a server list is unbounded)
+    static constexpr float kTickerLineHeight = 41;    // canvas units per listed user
+    static constexpr int kTickerStillLines = 6;       // up to this many users the ticker stands still
+    static constexpr float kTickerSecondsPerLine = 1.5f;
+    static constexpr float kTickerHoldSeconds = 3;    // at the bottom, before it starts again from the top
+    static constexpr const char* kTickerLead = "";
+    static constexpr const char* kTickerSeparator = "\n";
+
+    engine::Ref<engine::GameObject> mGobInviteTask, mGobInviteProgress, mGobEmptyTip;
+    engine::Ref<engine::Text> mTxtProgress;  // the ticker's lines
     // The hub wires these to its pop-ups and tip; unset ones are logged.
     std::function<void(const std::string&)> DelShowTip;
     std::function<void(const std::string&, MMOTaskType)> DelNewTask;  // text and kind of the next task
@@ -89,6 +99,15 @@ public:
     // for an index out of range, and for a GetDiamond task the host balance does not cover (read afresh).
     bool Redeem(int pIndex);
     void WatchRV();
+    // Shows the invitation parts when the remote switch allows invitations, draws the ticker from the cached
+    // answer and asks the server for fresh progress when a login answer holds an invite code.
+    void Init();
+    // The ticker from the cached invitation progress: one line per user (at most kTickerDisplayCap), the empty
+    // tip without users, and from kTickerStillLines + 1 users an endless scroll that replaces the previous one.
+    void RefreshInviteProgress();
+    // Seconds the ticker scrolls for n listed users (0: it stands still).
+    static float TickerScrollSeconds(int pUsers);
+    float TickerPosition() const { return mTickerPosition; }  // 1 top, 0 bottom
     const std::vector<MMOTaskRecord>& Records() const { return mRecords; }
 
     static void Describe(engine::TypeBuilder<MMOTaskList>& t);
@@ -99,7 +118,10 @@ protected:
     void ConfigCell(MMOTaskCell& pCell) override;
 
 private:
+    void SetTickerPosition(float v);
     std::vector<MMOTaskRecord> mRecords;
+    float mTickerPosition = 1;
+    engine::TweenPtr mTicker;
 };
 
 }  // namespace reward

@@ -98,6 +98,7 @@ void MMOUIMain::OnInit() {
 
 void MMOUIMain::OnOpen() {
     MMOUIPop::OnOpen();
+    if (MMOTaskList* list = mTaskPart.get()) list->Init();
     UpdateUserInfo();
     if (MMOTaskList* list = mTaskPart.get()) list->LoadData();
 }

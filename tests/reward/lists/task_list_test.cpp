@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "reward/lists/mmo_task_list.h"
+#include "reward/mmo_api_request.h"
+#include "reward/mmo_api_types.h"
 #include "reward/support/data_fixture.h"
 #include "reward/support/widget_fixture.h"
 
@@ -287,6 +289,51 @@ TEST_F(TaskListTest, ACellTapRedeemsItsOwnRow) {
     Cell(1).mBtnRedeem.get()->onClick.Invoke();
     ASSERT_EQ(list->Records().size(), 1u);
     EXPECT_EQ(list->Records()[0].TaskID, 10);
+}
+
+TEST_F(TaskListTest, InvitedUsersTickerScrollsFromSevenUsersAndListsAtMostTheCap) {
+    struct Case {
+        const char* name;
+        int users;
+        double scrollSeconds;  // 0: still
+        size_t wantLines;
+    };
+    const Case cases[] = {
+        {.name = "6 users stand still", .users = 6, .scrollSeconds = 0, .wantLines = 6},
+        {.name = "7 users scroll 1.5 s", .users = 7, .scrollSeconds = 1.5, .wantLines = 7},
+        {.name = "10 users scroll 6 s", .users = 10, .scrollSeconds = 6, .wantLines = 10},
+        {.name = "a long server list is capped", .users = 500,
+         .scrollSeconds = (reward::MMOTaskList::kTickerDisplayCap - 6) * 1.5,
+         .wantLines = static_cast<size_t>(reward::MMOTaskList::kTickerDisplayCap)},
+    };
+    auto& text = w->Add<engine::Text>("Ticker", nullptr);
+    auto& empty = w->Rect("Empty", nullptr).gameObject();
+    list->mTxtProgress = engine::Ref<engine::Text>(&text);
+    list->mGobEmptyTip = engine::Ref<engine::GameObject>(&empty);
+    list->RefreshInviteProgress();
+    EXPECT_TRUE(empty.activeSelf());  // no answer cached
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reward::MMORespondInviteProgress answer;
+        for (int i = 0; i < c.users; ++i) answer.allUser.push_back({.velmoID = "P" + std::to_string(1000 + i), .level = i % 3});
+        reward::MMOAPIRequestManager::Instance().SetData(answer);
+        list->RefreshInviteProgress();
+        EXPECT_FALSE(empty.activeSelf());
+        EXPECT_EQ(static_cast<size_t>(std::count(text.text.begin(), text.text.end(), '\n')) + 1, c.wantLines);
+        EXPECT_EQ(text.gameObject().GetComponent<engine::RectTransform>()->sizeDelta.y, 41.0f * c.wantLines);
+        EXPECT_FLOAT_EQ(reward::MMOTaskList::TickerScrollSeconds(c.users), static_cast<float>(c.scrollSeconds));
+        if (c.scrollSeconds == 0) {
+            w->StepSeconds(5);
+            EXPECT_FLOAT_EQ(list->TickerPosition(), 1);
+            continue;
+        }
+        w->StepSeconds(c.scrollSeconds / 2);
+        EXPECT_NEAR(list->TickerPosition(), 0.5, 0.05);
+        w->StepSeconds(c.scrollSeconds / 2 + 1);
+        EXPECT_FLOAT_EQ(list->TickerPosition(), 0);  // holding at the bottom
+        w->StepSeconds(2.0 + c.scrollSeconds * 0.1);
+        EXPECT_GT(list->TickerPosition(), 0.8);  // started again from the top
+    }
 }
 
 }  // namespace
