@@ -7,6 +7,7 @@
 #include "reward/mmo_api_types.h"
 #include "reward/mmo_module.h"
 #include "reward/mmo_user_data.h"
+#include "reward/ui/mmo_new_task.h"
 #include "reward/widgets/res_shower.h"
 
 namespace reward {
@@ -90,10 +91,16 @@ void MMOUIMain::OnInit() {
         MMOUITop* top = main ? main->Manager().GetUI<MMOUITop>() : nullptr;
         if (ResBar* bar = top ? top->DiamondBar() : nullptr) bar->PopRes(delta, balance);
     };
-    list->DelNewTask = [](const std::string& text, MMOTaskType) {
-        MMOModule::Instance().ShowTip(text);  // the next task, announced
+    list->DelNewTask = [self](const std::string& text, MMOTaskType kind) {
+        MMOUIMain* main = self.get();
+        if (MMOUINewTask* pop = main ? main->Manager().OpenUI<MMOUINewTask>() : nullptr) pop->ConfigInfo(text, kind);
     };
-    list->DelRedeemDone = [] {};
+    // The payout confirmation: the announcement's final-step form.
+    list->DelRedeemDone = [self] {
+        MMOUIMain* main = self.get();
+        if (MMOUINewTask* pop = main ? main->Manager().OpenUI<MMOUINewTask>() : nullptr)
+            pop->ConfigInfo(MMOUINewTask::kFinalTitle, MMOTaskType::Final);
+    };
 }
 
 void MMOUIMain::OnOpen() {

@@ -8,6 +8,7 @@
 #include "reward/support/module_content.h"
 #include "reward/support/widget_fixture.h"
 #include "reward/ui/mmo_daily.h"
+#include "reward/ui/mmo_new_task.h"
 #include "reward/ui/mmo_screens.h"
 
 namespace {
@@ -139,6 +140,36 @@ TEST_F(HubTest, DailyClaimPaysOnlyAnOpenRecordAndOnlyOnce) {
         } else {
             manager->CloseUI(claim);
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HubTest, TheTaskListAnnouncesTheNextTaskAndTheFinalStepThroughTheNewTaskPopUp) {
+    struct Case {
+        const char* name;
+        bool final;
+        const char* wantHead;
+        bool wantIcon;
+    };
+    const Case cases[] = {
+        {.name = "next task", .final = false, .wantHead = reward::MMOUINewTask::kNextHead, .wantIcon = true},
+        {.name = "final step", .final = true, .wantHead = reward::MMOUINewTask::kFinalHead, .wantIcon = false},
+    };
+    MMOUIMain& hub = Open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.final) hub.TaskPart()->DelRedeemDone();
+        else hub.TaskPart()->DelNewTask("Rise 90 places %s", reward::MMOTaskType::RiseRank);
+        auto* pop = manager->GetUI<reward::MMOUINewTask>();
+        ASSERT_NE(pop, nullptr);
+        EXPECT_TRUE(pop->IsOpen());
+        EXPECT_EQ(pop->HeadText()->text, c.wantHead);
+        EXPECT_EQ(pop->Icon()->gameObject().activeSelf(), c.wantIcon);
+        if (!c.final) EXPECT_EQ(pop->ContentText()->text, "Rise 90 places %s");
+        manager->CloseUI(pop);
     }
 }
 
