@@ -1,6 +1,7 @@
 #include "reward/widgets/mmo_widget_types.h"
 
 #include "engine/core/registry.h"
+#include "reward/lists/mmo_invite_task.h"
 #include "reward/lists/mmo_task_list.h"
 #include "reward/widgets/mmo_btns.h"
 #include "reward/widgets/mmo_level_bar.h"
@@ -18,6 +19,7 @@ void RegisterMMOWidgetTypes() {
     r.Register<MMOListCell>("MMOListCell");
     r.Register<MMOTaskCell, MMOListCell>("MMOTaskCell");
     r.Register<MMOTaskList>("MMOTaskList");
+    r.Register<MMOInviteTask>("MMOInviteTask");
 }
 
 }  // namespace reward
