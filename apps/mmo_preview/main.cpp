@@ -1,11 +1,12 @@
 // mmo_preview: the reward module in a window, driven by a pretend game (preview_host.h).
 //
 //   mmo_preview [--level N] [--balance N] [--frames N] [--screenshot FILE.png] [--data-dir DIR] [--tall-phone]
-//               [--returning] [--enter-hub]
+//               [--returning] [--enter-hub] [--open-daily]
 //
 // The module's save data lives in DIR (default: a fresh temporary directory, so nothing of a real player is
 // touched). --tall-phone reports a notched phone's model, so the screens take their top inset. --returning starts
-// as a player past the first run (registered, short loading); --enter-hub opens the hub once the game starts.
+// as a player past the first run (registered, short loading); --enter-hub opens the hub once the game starts;
+// --open-daily opens it with the daily claim pop-up on top.
 // Without a display it runs headless for --frames frames (default 600) and prints what the pretend game was asked to do.
 #include <chrono>
 #include <cstdio>
@@ -54,6 +55,7 @@ bool Parse(int argc, char** argv, Args* a) {
         else if (k == "--tall-phone") a->tallPhone = true;
         else if (k == "--returning") a->preview.returning = true;
         else if (k == "--enter-hub") a->preview.enterHub = true;
+        else if (k == "--open-daily") a->preview.enterHub = a->preview.openDaily = true;
         else {
             std::fprintf(stderr, "mmo_preview: unknown or bad argument '%s'\n", k.c_str());
             return false;
@@ -68,7 +70,7 @@ int main(int argc, char** argv) {
     Args args;
     if (!Parse(argc, argv, &args)) {
         std::fputs("usage: mmo_preview [--level N] [--balance N] [--frames N] [--screenshot FILE.png] "
-                   "[--data-dir DIR] [--tall-phone] [--returning] [--enter-hub]\n", stderr);
+                   "[--data-dir DIR] [--tall-phone] [--returning] [--enter-hub] [--open-daily]\n", stderr);
         return 2;
     }
     if (args.dataDir.empty()) {

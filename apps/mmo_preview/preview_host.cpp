@@ -12,6 +12,8 @@
 #include "reward/mmo_module.h"
 #include "reward/mmo_resource_manager.h"
 #include "reward/mmo_user_data.h"
+#include "reward/ui/mmo_daily.h"
+#include "reward/ui/mmo_screens.h"
 #include "reward/ui/mmo_types.h"
 #include "sdk/sdk_manager.h"
 
@@ -235,6 +237,11 @@ void PreviewHost::StartGame() {
         if (options_.enterHub) {
             options_.enterHub = false;
             reward::MMOModule::Instance().Enter(0);
+            reward::MMOUIManager& ui = reward::MMOModule::Instance().UIMgr();
+            reward::MMOUIMain* hub = ui.GetUI<reward::MMOUIMain>();
+            reward::MMODailyTask* daily =
+                hub ? hub->gameObject().GetComponentInChildren<reward::MMODailyTask>(false) : nullptr;
+            if (options_.openDaily && daily) daily->OpenDaily();
         }
     });
 }

@@ -36,6 +36,7 @@ struct PreviewOptions {
     int balance = 0;        // its reward balance at start
     bool returning = false; // a player past the first run: registered ("Kit"), intro, guide and loading done
     bool enterHub = false;  // open the hub (top bar and hub) as soon as the first game starts
+    bool openDaily = false; // with enterHub: also open the daily claim pop-up from the hub's daily widget
 };
 
 // The pretend game's side of the module's contract.

@@ -3,7 +3,12 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "reward/mmo_api_request.h"
+#include "reward/mmo_api_types.h"
+#include "reward/mmo_module.h"
 #include "reward/mmo_user_data.h"
+#include "reward/ui/mmo_new_task.h"
+#include "reward/widgets/res_shower.h"
 
 namespace reward {
 
@@ -65,6 +70,68 @@ void MMOUIBubble::ClickBubble() {
 }
 
 void MMOUIMain::Back() { Close(); }
+
+void MMOUIMain::Describe(engine::TypeBuilder<MMOUIMain>& t) {
+    t.Field("mTxtPlayerID", &MMOUIMain::mTxtPlayerID)
+        .Field("mTxtUsername", &MMOUIMain::mTxtUsername)
+        .Field("mGobMale", &MMOUIMain::mGobMale)
+        .Field("mGobFemale", &MMOUIMain::mGobFemale)
+        .Field("mTaskPart", &MMOUIMain::mTaskPart)
+        .Field("mSkinPart", &MMOUIMain::mSkinPart);
+}
+
+void MMOUIMain::OnInit() {
+    MMOUIPop::OnInit();
+    MMOTaskList* list = mTaskPart.get();
+    if (!list) return;
+    list->DelShowTip = [](const std::string& tip) { MMOModule::Instance().ShowTip(tip); };
+    engine::Ref<MMOUIMain> self(this);
+    list->DelPopRes = [self](int delta, int balance) {
+        MMOUIMain* main = self.get();
+        MMOUITop* top = main ? main->Manager().GetUI<MMOUITop>() : nullptr;
+        if (ResBar* bar = top ? top->DiamondBar() : nullptr) bar->PopRes(delta, balance);
+    };
+    list->DelNewTask = [self](const std::string& text, MMOTaskType kind) {
+        MMOUIMain* main = self.get();
+        if (MMOUINewTask* pop = main ? main->Manager().OpenUI<MMOUINewTask>() : nullptr) pop->ConfigInfo(text, kind);
+    };
+    // The payout confirmation: the announcement's final-step form.
+    list->DelRedeemDone = [self] {
+        MMOUIMain* main = self.get();
+        if (MMOUINewTask* pop = main ? main->Manager().OpenUI<MMOUINewTask>() : nullptr)
+            pop->ConfigInfo(MMOUINewTask::kFinalTitle, MMOTaskType::Final);
+    };
+}
+
+void MMOUIMain::OnOpen() {
+    MMOUIPop::OnOpen();
+    if (MMOTaskList* list = mTaskPart.get()) list->Init();
+    UpdateUserInfo();
+    if (MMOTaskList* list = mTaskPart.get()) list->LoadData();
+}
+
+void MMOUIMain::ShowPart(int pPartIndex) {
+    mPart = pPartIndex;
+    if (MMOTaskList* list = mTaskPart.get()) list->Show(pPartIndex == 0);
+    if (engine::GameObject* skins = mSkinPart.get()) skins->SetActive(pPartIndex == 1);
+}
+
+void MMOUIMain::RefreshTask() {
+    ++mTaskRefreshes;
+    if (MMOTaskList* list = mTaskPart.get(); list && IsOpened()) list->LoadData();
+}
+
+void MMOUIMain::UpdateUserInfo() {
+    auto login = MMOAPIRequestManager::Instance().GetData<MMORespondLogin>();
+    if (engine::Text* id = mTxtPlayerID.get()) id->text = login ? kPlayerIDPrefix + login->user_id : kMMOFillerText;
+    if (engine::Text* name = mTxtUsername.get()) name->text = MMOUserData::Instance().Username();
+    SetSex(MMOUserData::Instance().Sex());
+}
+
+void MMOUIMain::SetSex(int pSex) {
+    if (engine::GameObject* male = mGobMale.get()) male->SetActive(pSex == 1);
+    if (engine::GameObject* female = mGobFemale.get()) female->SetActive(pSex == 0);
+}
 
 void MMOUIBonusGeneral::SetType(MMOBonusType pType) {
     mType = pType;

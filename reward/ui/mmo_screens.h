@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "reward/lists/mmo_task_list.h"
 #include "reward/mmo_inner_sdk_manager.h"
 #include "reward/mmo_tables.h"
 #include "reward/ui/mmo_shell_screens.h"
@@ -69,19 +70,39 @@ public:
 };
 
 
-// The hub: part 0 tasks, part 1 skins.
+// The hub: the player's id, name and gender over two parts, 0 the task list and 1 the skin page (ShowPart with
+// any other value hides both). OnOpen fills the player's info and loads the task list; RefreshTask reloads it.
+// The task list's tip, balance pop and next-task announcements are wired to the module's screens at OnInit.
 class MMOUIMain : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIMain)
-    void ShowPart(int pPartIndex) { mPart = pPartIndex; }
-    void RefreshTask() { ++mTaskRefreshes; }
+    static constexpr const char* kPlayerIDPrefix = "ID: ";
+
+    void ShowPart(int pPartIndex);
+    void RefreshTask();
+    void UpdateUserInfo();
+    void SetSex(int pSex);  // the male marker exactly for 1, the female one exactly for 0
     int Part() const { return mPart; }
     int TaskRefreshes() const { return mTaskRefreshes; }
+    MMOTaskList* TaskPart() const { return mTaskPart.get(); }
+    engine::Text* PlayerIDText() const { return mTxtPlayerID.get(); }
+    engine::Text* UsernameText() const { return mTxtUsername.get(); }
+    engine::GameObject* MaleMarker() const { return mGobMale.get(); }
+    engine::GameObject* FemaleMarker() const { return mGobFemale.get(); }
     // The hub's back button: closes the hub (its DelClose lets the module exit).
     void Back();
     MMOUIMain() { IsStack = true; }
+    static void Describe(engine::TypeBuilder<MMOUIMain>& t);
+
+protected:
+    void OnInit() override;
+    void OnOpen() override;
 
 private:
+    engine::Ref<engine::Text> mTxtPlayerID, mTxtUsername;
+    engine::Ref<engine::GameObject> mGobMale, mGobFemale;
+    engine::Ref<MMOTaskList> mTaskPart;
+    engine::Ref<engine::GameObject> mSkinPart;
     int mPart = 0;
     int mTaskRefreshes = 0;
 };

@@ -79,14 +79,15 @@ void MMOUIWaiting::Describe(engine::TypeBuilder<MMOUIWaiting>& t) {
     t.Field("mRotateSpeed", &MMOUIWaiting::mRotateSpeed).Field("mTsfLoading", &MMOUIWaiting::mTsfLoading);
 }
 
-void MMOUIWaiting::Update() {
-    engine::Transform* spinner = mTsfLoading.get();
-    if (!spinner) return;
+void MMOSpinUnscaled(engine::Transform* pTransform, float pDegreesPerSecond) {
+    if (!pTransform) return;
     const float dt = engine::World::Current().clock().unscaledDeltaTime();
-    engine::Vec3 e = spinner->localEulerAngles();
-    e.z = std::fmod(e.z + mRotateSpeed * dt, 360.0f);
-    spinner->SetLocalEulerAngles(e);
+    engine::Vec3 e = pTransform->localEulerAngles();
+    e.z = std::fmod(e.z + pDegreesPerSecond * dt, 360.0f);
+    pTransform->SetLocalEulerAngles(e);
 }
+
+void MMOUIWaiting::Update() { MMOSpinUnscaled(mTsfLoading.get(), mRotateSpeed); }
 
 // ---- loading ----
 

@@ -64,6 +64,9 @@ private:
 
 // The request spinner: while open, mTsfLoading turns about z by mRotateSpeed degrees per second of unscaled
 // time (it turns while the game is paused).
+// Turns pTransform about z by pDegreesPerSecond x the unscaled frame time (nothing for null).
+void MMOSpinUnscaled(engine::Transform* pTransform, float pDegreesPerSecond);
+
 class MMOUIWaiting : public MMOUIBase {
 public:
     MMO_UI_NAME(MMOUIWaiting)

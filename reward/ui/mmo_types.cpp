@@ -2,6 +2,8 @@
 
 #include "engine/core/registry.h"
 #include "reward/ui/mmo_host_widgets.h"
+#include "reward/ui/mmo_daily.h"
+#include "reward/ui/mmo_new_task.h"
 #include "reward/ui/mmo_screens.h"
 #include "reward/ui/mmo_shell_screens.h"
 #include "reward/ui/mmo_ui_base.h"
@@ -27,6 +29,9 @@ void RegisterMMOTypes() {
     r.Register<MMOUIGuide, MMOUIPop>("MMOUIGuide");
     r.Register<MMOUIBubble, MMOUIPop>("MMOUIBubble");
     r.Register<MMOUIMain, MMOUIPop>("MMOUIMain");
+    r.Register<MMOUIDailyClaim, MMOUIPop>("MMOUIDailyClaim");
+    r.Register<MMODailyTask>("MMODailyTask");
+    r.Register<MMOUINewTask, MMOUIPop>("MMOUINewTask");
     r.Register<MMOUIBonusGeneral, MMOUIPop>("MMOUIBonusGeneral");
     r.Register<MMOUIBonusInstall, MMOUIPop>("MMOUIBonusInstall");
     r.Register<MMOUISkinPiece, MMOUIPop>("MMOUISkinPiece");
