@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/store/store.h"
 
@@ -38,6 +39,15 @@ inline std::string ScratchDataDirectory(const std::string& name) {
     fs::remove_all(dir);
     engine::SetDataDirectory(dir);
     (void)engine::DataDirectory();
+    return dir;
+}
+
+// An empty resource root of this process holding the folder `sub`, set as
+// the only root resources are read from.
+inline std::string ScratchResourceRoot(const std::string& name, const std::string& sub) {
+    std::string dir = ScratchDataDirectory(name) + "-resources";
+    std::filesystem::create_directories(dir + "/" + sub);
+    engine::Resources::SetRoots({dir});
     return dir;
 }
 

@@ -1,5 +1,5 @@
-// The player record as the game reads it: the stored file through the save
-// store, then the record's fields. A record that loads writes back and reads
+// The player record as the game reads it: the save file holding it (beside
+// the other records) through the save store, then the record's fields. A record that loads writes back and reads
 // again as the same record (its unknown members included).
 #include <filesystem>
 
@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::string dir = fuzz::ScratchDataDirectory("record");
     const std::string key = "UserData";
     const std::string path = engine::SaveStore::PathOf(key);
-    if (!engine::WriteFileAtomic(path, fuzz::Text(data, size))) __builtin_trap();
+    const std::string file = "{\"" + key + "\":" + fuzz::Text(data, size) + "}";
+    if (!engine::WriteFileAtomic(path, file)) __builtin_trap();
     engine::SetDataDirectory(dir);  // forget what was read before
     std::string error;
     if (auto stored = engine::SaveStore::Load(key, &error)) {

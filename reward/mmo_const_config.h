@@ -13,6 +13,7 @@
 #include <string>
 
 #include <optional>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,9 @@ std::shared_ptr<T> MMOLoadSettingsFile(const std::string& path) {
     try {
         return std::make_shared<T>(j->template get<T>());
     } catch (const nlohmann::json::exception& e) {
+        MMOLogSettingsError(path, e.what());
+        return nullptr;
+    } catch (const std::out_of_range& e) {
         MMOLogSettingsError(path, e.what());
         return nullptr;
     }
@@ -81,10 +85,10 @@ struct MMOConstConfig : MMOConfigBase<MMOConstConfig> {
     std::string BubbleDeltaParam = "mmo_bubble_delta";
 };
 
-// Settings files: members of the same names; missing members keep the defaults.
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(MMOConstConfig, IsEnabled, KeepLoading, ServerUrl, UploadInterval,
-                                                EMail, MMOMovieSwitchParam, InvitableParam, ShareContentParam,
-                                                BonusLevelParam, BonusDiamondParam, InviteCountParam, InviteLevelParam,
-                                                BubbleDeltaParam)
+// Settings files: members of the same names; missing members keep the
+// defaults. A member of the wrong kind throws nlohmann's type_error, a
+// number an int cannot hold std::out_of_range.
+void to_json(nlohmann::json& j, const MMOConstConfig& c);
+void from_json(const nlohmann::json& j, MMOConstConfig& c);
 
 }  // namespace reward

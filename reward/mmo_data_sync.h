@@ -47,13 +47,16 @@ public:
     void Initialize() override;
     MMODataSyncManager() { hooks = kUpdate; }
 
+    // The server's copy (DES hex text) in place of the local save file, as
+    // above; false, nothing written, when it is refused.
+    static bool Restore(const std::string& cipherText);
+
 protected:
     void Update() override;
     void OnApplicationFocus(bool hasFocus) override;
 
 private:
     void UploadUserData();
-    bool Restore(const std::string& cipherText);
     static std::string BytesToString(const std::string& bytes) { return bytes; }  // the file is UTF-8 text
     static std::string StringToBytes(const std::string& text) { return text; }
 

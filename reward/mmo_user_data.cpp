@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 #include <set>
+#include <type_traits>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -26,10 +27,28 @@ int RandomIn(int lo, int hi) {
     return std::uniform_int_distribution<int>(lo, hi - 1)(gen);
 }
 
+bool IsInt32(const nlohmann::json& v) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
+    const int64_t n = v.get<int64_t>();
+    return n >= INT32_MIN && n <= INT32_MAX;
+}
+
+// A whole number member (or list of them) must fit an int as it stands:
+// get<int>() would truncate a fraction and convert 1e60 or 3e9 with
+// undefined behaviour.
 template <class V>
 bool ReadMember(const nlohmann::json& j, const char* name, V& out, std::string* why) {
     auto it = j.find(name);
     if (it == j.end() || it->is_null()) return true;
+    bool fits = true;
+    if constexpr (std::is_same_v<V, int>) fits = IsInt32(*it);
+    if constexpr (std::is_same_v<V, std::vector<int>>)
+        fits = !it->is_array() || std::all_of(it->begin(), it->end(), IsInt32);
+    if (!fits) {
+        if (why) *why = std::string("member '") + name + "' is not a 32-bit integer";
+        return false;
+    }
     try {
         V v = it->get<V>();
         out = std::move(v);
@@ -38,13 +57,6 @@ bool ReadMember(const nlohmann::json& j, const char* name, V& out, std::string* 
         if (why) *why = std::string("member '") + name + "' has the wrong kind";
         return false;
     }
-}
-
-bool IsInt32(const nlohmann::json& v) {
-    if (!v.is_number_integer()) return false;
-    if (v.is_number_unsigned()) return v.get<uint64_t>() <= static_cast<uint64_t>(INT32_MAX);
-    const int64_t n = v.get<int64_t>();
-    return n >= INT32_MIN && n <= INT32_MAX;
 }
 
 bool ReadIntMap(const nlohmann::json& j, const char* name, std::map<int, int>& out, std::string* why) {

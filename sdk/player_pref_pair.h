@@ -33,9 +33,9 @@ struct PlayerPrefValue : PlayerPrefVariant {
     using PlayerPrefVariant::PlayerPrefVariant;
     using PlayerPrefVariant::operator=;
     PlayerPrefValue() = default;
-    bool operator==(const PlayerPrefValue& o) const {
-        return static_cast<const PlayerPrefVariant&>(*this) == static_cast<const PlayerPrefVariant&>(o);
-    }
+    // Defined below, where PlayerPrefPair is complete (clang compares the
+    // dictionary alternative as soon as the body is seen).
+    bool operator==(const PlayerPrefValue& o) const;
 };
 
 struct PlayerPrefPair {
@@ -48,6 +48,10 @@ struct PlayerPrefPair {
     std::string ValueText() const;
     bool operator==(const PlayerPrefPair&) const = default;
 };
+
+inline bool PlayerPrefValue::operator==(const PlayerPrefValue& o) const {
+    return static_cast<const PlayerPrefVariant&>(*this) == static_cast<const PlayerPrefVariant&>(o);
+}
 
 // The text form of one value (PlayerPrefPair::ValueText).
 std::string PlayerPrefText(const PlayerPrefValue& value);

@@ -661,12 +661,21 @@ bool SaveStore::ReadDefaultFile(std::string& bytes, std::string* error) {
 
 bool SaveStore::ReplaceDefaultFile(const std::string& bytes, const Validator& accept, std::string* error) {
     std::lock_guard lock(StoreMutex());
-    const nlohmann::json file = nlohmann::json::parse(bytes, nullptr, /*allow_exceptions=*/false);
-    if (file.is_discarded() || !file.is_object()) {
-        if (error) *error = "not a save file (not a JSON object)";
+    // Read as the store reads its own file, so nothing is put in place that
+    // the next Load would refuse and move aside.
+    if (bytes.size() > kMaxStoreFileBytes) {
+        if (error)
+            *error = "not a save file (" + std::to_string(bytes.size()) + " bytes, more than " +
+                     std::to_string(kMaxStoreFileBytes) + ")";
         return false;
     }
     std::string why;
+    const nlohmann::json file = ParseJson(bytes, &why);
+    if (file.is_discarded() || !file.is_object()) {
+        if (error) *error = "not a save file (" + (file.is_discarded() ? why : "not a JSON object") + ")";
+        return false;
+    }
+    why.clear();
     if (accept && !accept(file, &why)) {
         if (error) *error = "save file refused: " + why;
         return false;

@@ -82,7 +82,8 @@ public:
     // cannot be read.
     static bool ReadDefaultFile(std::string& bytes, std::string* error = nullptr);
     // Replaces the default file whole by `bytes`, which must be a JSON object
-    // that `accept` (when set) approves. The current file is first copied to
+    // the store can read back (kMaxStoreFileBytes at most, nested no deeper
+    // than the JSON reader allows) and that `accept` (when set) approves. The current file is first copied to
     // DefaultFilePath() + ".backup"; the new one is then written atomically.
     // False with `error`, and the current file untouched, when the bytes are
     // refused or either write fails.

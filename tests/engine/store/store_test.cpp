@@ -213,7 +213,17 @@ TEST_F(StoreTest, AWholeFileReplaceChecksFirstAndKeepsTheOldFile) {
         const char* name;
         std::string bytes;
     };
-    const Case refused[] = {{"not JSON", "{\"UserData\": "}, {"not an object", "[]"}, {"refused", R"({"UserData": {}})"}};
+    // The last two would pass the check, then be refused by the next Load and
+    // moved aside, every record with them.
+    const Case refused[] = {
+        {"not JSON", "{\"UserData\": "},
+        {"not an object", "[]"},
+        {"refused", R"({"UserData": {}})"},
+        {"nested deeper than the store reads",
+         R"({"MMOUserData": {}, "UserData": )" + std::string(300, '[') + std::string(300, ']') + "}"},
+        {"larger than the store reads",
+         R"({"MMOUserData": {}, "UserData": ")" + std::string(engine::kMaxStoreFileBytes, 'a') + "\"}"},
+    };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.name);
         std::string error;

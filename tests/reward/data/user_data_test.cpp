@@ -76,6 +76,35 @@ TEST_F(DataTest, ARecordThatDoesNotDecodeIsKeptAsideAndDefaultsStart) {
     EXPECT_EQ((*engine::SaveStore::Load("UserData"))["Cash"], 5);  // the host's record is untouched
 }
 
+TEST_F(DataTest, WholeNumbersAnIntCannotHoldRejectTheRecord) {
+    auto withRecord = [](const char* member, nlohmann::json value) {
+        nlohmann::json record = {{"RecordID", "R0"}, {"TaskID", 202}, {"TaskType", 5}, {"RewardNum", 30}, {"TargetNum", 10}};
+        record[member] = std::move(value);
+        return nlohmann::json{{"mTaskRecordList", {record}}};
+    };
+    struct Case {
+        const char* name;
+        nlohmann::json stored;
+    };
+    const Case cases[] = {
+        {.name = "task id far out of range", .stored = withRecord("TaskID", 1e60)},
+        {.name = "reward above 32 bits", .stored = withRecord("RewardNum", 3000000000LL)},
+        {.name = "target with a fraction", .stored = withRecord("TargetNum", 2.5)},
+        {.name = "kind below 32 bits", .stored = withRecord("TaskType", -3000000000LL)},
+        {.name = "redeemed skin out of range", .stored = {{"mSkinRedeemList", {3, 1e60}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MMOUserData data;
+        std::string why;
+        EXPECT_FALSE(data.FromJson(c.stored, &why));
+        EXPECT_NE(why.find("32-bit integer"), std::string::npos) << why;
+    }
+    MMOUserData data;
+    std::string why;
+    EXPECT_TRUE(data.FromJson(withRecord("TaskID", -2147483648LL), &why)) << why;
+}
+
 TEST_F(DataTest, FinishMarksCarryTheTaskTheKindTheYearAndTheDay) {
     struct Case {
         const char* name;

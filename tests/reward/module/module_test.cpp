@@ -1,10 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "reward/mmo_agent.h"
@@ -282,4 +287,47 @@ TEST(MMOConfigBaseTest, LoadsFromItsPathAndRetriesAfterAFailedLoad) {
     EXPECT_EQ(attempts, 2);
     MMOConstConfig::SetLoader(nullptr);
     EXPECT_EQ(MMOConstConfig::Instance()->UploadInterval, 20);
+}
+
+TEST(MMOConfigBaseTest, SettingsOfAWrongKindOrOutOfRangeAreRefusedWithALogLine) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("hc-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / kMMOConfigPath);
+    const auto roots = engine::Resources::Roots();
+    engine::Resources::SetRoots({root.string()});
+    const std::string path = std::string(kMMOConfigPath) + MMOConstConfig::kAssetName;
+    auto load = [&](const std::string& text) {
+        std::ofstream(root / (path + ".json"), std::ios::trunc) << text;
+        return MMOLoadSettingsFile<MMOConstConfig>(path);
+    };
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case refused[] = {
+        {.name = "far out of range", .text = R"({"UploadInterval": 1e60})"},
+        {.name = "above 32 bits", .text = R"({"UploadInterval": 3000000000})"},
+        {.name = "text for a number", .text = R"({"UploadInterval": "5"})"},
+        {.name = "number for a text", .text = R"({"ServerUrl": 5})"},
+        {.name = "nested too deep", .text = "{\"EMail\": [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["
+                                            "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["},
+    };
+    std::string logged;
+    auto old = engine::SetLogSink([&](engine::LogLevel, const std::string& m) { logged += m + "\n"; });
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        logged.clear();
+        EXPECT_EQ(load(c.text), nullptr);
+        EXPECT_NE(logged.find("unreadable"), std::string::npos) << logged;
+    }
+    engine::SetLogSink(old);
+    auto read = load(R"({"UploadInterval": 7, "ServerUrl": "http://x"})");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->UploadInterval, 7);
+    EXPECT_EQ(read->ServerUrl, "http://x");
+    EXPECT_TRUE(read->KeepLoading);
+    engine::Resources::SetRoots(roots);
+    std::filesystem::remove_all(root);
 }
