@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+
+#include "support/window_mouse.h"
 #include <unistd.h>
 
 #include <algorithm>
@@ -126,17 +128,6 @@ protected:
         ASSERT_NE(bar, nullptr);
         bar->GetComponent<engine::Image>()->type = engine::ImageType::Filled;
     }
-    static void PushMouse(engine::WindowRenderer& r, engine::Vec2 screen, bool down) {
-        const engine::Vec2 w = r.viewport().ScreenToWindow(screen) / r.pixelDensity();
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.which = 0;
-        e.button.x = static_cast<int>(w.x);
-        e.button.y = static_cast<int>(w.y);
-        SDL_PushEvent(&e);
-    }
 };
 
 // Where the scene puts things, in screen pixels: the cube 2 units above the
@@ -174,9 +165,9 @@ TEST_F(WindowScene, DrawsSceneAndUiAndAClickOnTheButtonSwapsTheCube) {
                                                                       {"maskOut", kMaskOutside},
                                                                       {"sky", kBackground}})
                 before[name] = f.At(p);
-            PushMouse(r, kButton, true);
+            testsupport::PushMouse(r, kButton, true);
         }
-        if (frame == 5) PushMouse(r, kButton, false);
+        if (frame == 5) testsupport::PushMouse(r, kButton, false);
         if (frame == 10) {
             after["cube"] = PixelAt(r, kCube);
             after["bar"] = PixelAt(r, kBarFilled);

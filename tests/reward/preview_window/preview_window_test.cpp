@@ -13,6 +13,7 @@
 #include "apps/mmo_preview/preview_host.h"
 #include "engine/input/input.h"
 #include "engine/render/standalone/window_loop.h"
+#include "support/window_mouse.h"
 #include "engine/store/store.h"
 #include "reward/mmo_module.h"
 #include "sdk/loom.h"
@@ -36,16 +37,6 @@ Rgb PixelAt(engine::WindowRenderer& r, engine::Vec2 screen) {
     return {static_cast<int>(v >> 24), static_cast<int>((v >> 16) & 255), static_cast<int>((v >> 8) & 255)};
 }
 
-void Click(engine::WindowRenderer& r, engine::Vec2 screen, bool down) {
-    const engine::Vec2 w = r.viewport().ScreenToWindow(screen) / r.pixelDensity();
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(w.x);
-    e.button.y = static_cast<int>(w.y);
-    SDL_PushEvent(&e);
-}
 
 bool Greenish(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 20; }
 bool DarkGreen(const Rgb& c) { return c.r < 40 && c.g > c.r + 20 && c.g > c.b; }
@@ -88,10 +79,10 @@ TEST(PreviewWindow, LoadingThenTheGameWithTheModulesWidgetsThenTheTopBar) {
             cash = PixelAt(r, kCashEntry);
             skin = PixelAt(r, kSkinEntry);
             spot = PixelAt(r, kPassedSpot);
-            Click(r, kCashEntry, true);
+            testsupport::PushMouse(r, kCashEntry, true);
         }
         if (playingFrom >= 0 && frame == playingFrom + 32) {
-            Click(r, kCashEntry, false);
+            testsupport::PushMouse(r, kCashEntry, false);
             clicked = true;
         }
         if (clicked && frame == playingFrom + 80) {

@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "sdk/native_interface.h"
 #include "sdk/sdk_demo.h"
+#include "support/window_mouse.h"
 
 // SDL and the X libraries keep caches that LeakSanitizer reports as leaks.
 extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
@@ -25,16 +26,6 @@ engine::Vec2 ScreenCentre(engine::World& world, const std::string& path) {
     return rect->WorldRect().center() * rect->ScaleFactor();
 }
 
-void PushMouse(engine::WindowRenderer& r, engine::Vec2 screen, bool down) {
-    const engine::Vec2 w = r.viewport().ScreenToWindow(screen) / r.pixelDensity();
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = static_cast<int>(w.x);
-    e.button.y = static_cast<int>(w.y);
-    SDL_PushEvent(&e);
-}
 
 TEST(SdkDemoWindow, PressingTwoButtonsPutsTheirCallsAndAnswersOnTheLogPanel) {
     if (!engine::DisplayAvailable()) GTEST_SKIP() << "no display (run under xvfb-run)";
@@ -53,10 +44,10 @@ TEST(SdkDemoWindow, PressingTwoButtonsPutsTheirCallsAndAnswersOnTheLogPanel) {
             levelStart = ScreenCentre(world, "Canvas/Buttons/OnButton_LevelStart");
             reward = ScreenCentre(world, "Canvas/Buttons/OnButton_ShowRewardAd");
         }
-        if (frame == 4) PushMouse(r, levelStart, true);
-        if (frame == 6) PushMouse(r, levelStart, false);
-        if (frame == 10) PushMouse(r, reward, true);
-        if (frame == 12) PushMouse(r, reward, false);
+        if (frame == 4) testsupport::PushMouse(r, levelStart, true);
+        if (frame == 6) testsupport::PushMouse(r, levelStart, false);
+        if (frame == 10) testsupport::PushMouse(r, reward, true);
+        if (frame == 12) testsupport::PushMouse(r, reward, false);
         if (frame == 22) panel = demo->logPanel->text;  // what the window is showing
     };
     const auto result = engine::RunWindowLoop(world, o);
