@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const nlohmann::json copy = nlohmann::json::parse(MMOEncrypt::MD5Decrypt(cipher));
         engine::SetDataDirectory(dir);
         for (const auto& [key, record] : copy.items()) {
-            if (key == MMOUserData::kKey) continue;
+            if (key == MMOUserData::kKey || key.empty()) continue;  // the store takes no empty key
             auto held = engine::SaveStore::Load(key);
             if (!held || *held != record) __builtin_trap();
         }
