@@ -32,6 +32,23 @@ struct Shaders {
     static bool Exists(const std::string& name);
 };
 
+// A stencil test and what a pass writes, as a UI graphic's material carries it. The window's UI pass reads
+// `comp` NotEqual against the masks above the graphic (the graphic is drawn everywhere but inside them, see
+// engine/ui/mask.h); a plain masked graphic is clipped to its masks' rectangles instead, whatever its stencil.
+enum class CompareFunction { Disabled = 0, Never, Less, Equal, LessEqual, Greater, NotEqual, GreaterEqual, Always };
+enum class StencilOp { Keep = 0, Zero, Replace, IncrementSaturate, DecrementSaturate, Invert, IncrementWrap, DecrementWrap };
+enum ColorWriteMask : int { kColorWriteAlpha = 1, kColorWriteBlue = 2, kColorWriteGreen = 4, kColorWriteRed = 8, kColorWriteAll = 15 };
+
+struct StencilState {
+    int ref = 0;                                  // compared with the stencil buffer's value [Limit: 0..255]
+    CompareFunction comp = CompareFunction::Disabled;  // Disabled: no stencil test
+    StencilOp op = StencilOp::Keep;               // what a pass does to the buffer
+    int readMask = 255;                           // bits of ref and buffer that are compared
+    int writeMask = 255;                          // bits a pass may change (0: the buffer is left alone)
+    int colorWriteMask = kColorWriteAll;          // colour channels a pass writes
+    bool operator==(const StencilState&) const = default;
+};
+
 class Material {
 public:
     static constexpr const char* kColor = "_Color";
@@ -42,6 +59,7 @@ public:
 
     std::string name;
     std::string shader = "Standard";
+    StencilState stencil;  // UI graphics only; the scene renderer ignores it
 
     Color color() const { return GetColor(kColor); }
     void SetColor(const Color& c) { SetColor(kColor, c); }

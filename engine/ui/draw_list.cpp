@@ -22,6 +22,8 @@ struct WalkState {
     Mat4 matrix{1.0f};  // the parent's local space to canvas units
     Rect rect;          // the parent's rectangle (zero for a plain Transform)
     float scale = 1;
+    std::vector<int> stencilMasks;         // items of the masks' graphics above
+    std::vector<const Mask*> hitFilters;   // masks above (and, for the object's own graphics, its own)
 };
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -99,6 +101,8 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vecto
         rect = {};
     }
 
+    if (mask) s.hitFilters.push_back(mask);
+    int maskItem = -1;  // this object's mask graphic in the list
     if (rt) {
         auto corners = Corners(matrix, rect);
         for (Graphic* gr : graphics) {
@@ -125,7 +129,11 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vecto
             item.raycastable = gr->raycastTarget && s.blocks && !(mask && !mask->maskGraphicHits);
             item.sortingOrder = sortCanvas.sortingOrder;
             item.depth = static_cast<int>(out.size());
-            out.push_back(item);
+            item.material = gr->materialForRendering();
+            item.stencilMasks = s.stencilMasks;
+            item.hitFilters = s.hitFilters;
+            if (mask && maskItem < 0 && mask->graphic() == gr) maskItem = item.depth;
+            out.push_back(std::move(item));
         }
         if (mask || rectMask) {
             Rect r = Bounds(corners);
@@ -133,6 +141,7 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vecto
             s.hasClip = true;
         }
     }
+    if (maskItem >= 0 && mask->MaskEnabled()) s.stencilMasks.push_back(maskItem);
     s.matrix = matrix;
     s.rect = rect;
     // A snapshot: hooks never run here, but keep the walk independent of the tree's storage.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -16,6 +17,8 @@ namespace engine {
 class Graphic;
 class Canvas;
 class Selectable;
+class Mask;
+class Material;
 
 struct UiDrawItem {
     Graphic* graphic = nullptr;        // Image, RawImage or Text (dynamic_cast to read the kind)
@@ -32,6 +35,12 @@ struct UiDrawItem {
     Selectable* selectable = nullptr;  // the control whose target this graphic is (state tint, sprite swap)
     int sortingOrder = 0;
     int depth = 0;  // index in the list
+    std::shared_ptr<Material> material;  // Graphic::materialForRendering (its stencil rule)
+    // Indices in the list of the graphics of the enabled masks above this graphic (not its own object's),
+    // from the sorting canvas down: bit k of a stencil value stands for stencilMasks[k].
+    std::vector<int> stencilMasks;
+    // The enabled masks on the graphic's object and above it: a hit needs every one's IsRaycastLocationValid.
+    std::vector<const Mask*> hitFilters;
 };
 
 // Also syncs every RectTransform met (see rect_transform.h).

@@ -130,6 +130,9 @@ std::vector<RaycastResult> RaycastWorld(World& w, Vec2 screenPoint) {
         Vec2 q = p - Vec2(m[3][0], m[3][1]);
         Vec2 local((d * q.x - b * q.y) / det, (-c * q.x + a * q.y) / det);
         if (!it->rect.Contains(local)) continue;
+        bool filtered = false;
+        for (const Mask* m : it->hitFilters) filtered = filtered || !m->IsRaycastLocationValid(screenPoint, nullptr);
+        if (filtered) continue;
         RaycastResult r;
         r.gameObject = Ref<GameObject>(&it->graphic->gameObject());
         r.graphic = it->graphic;

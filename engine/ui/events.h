@@ -26,7 +26,8 @@
 // Hit-testing (Raycast) is in the canvas units of each canvas: graphics with
 // raycastTarget on active objects, topmost first (higher canvas sorting
 // order, then later in the hierarchy: later siblings and children over their
-// parents), clipped by Mask / RectMask2D above them and skipped under a
+// parents), clipped by Mask / RectMask2D above them, filtered by the masks'
+// IsRaycastLocationValid (mask.h) and skipped under a
 // CanvasGroup that does not block raycasts.
 #pragma once
 

@@ -16,6 +16,19 @@ float Graphic::EffectiveAlpha() const {
     return HasOwner() ? color.a * CanvasGroup::EffectiveAlpha(gameObject()) : color.a;
 }
 
+std::shared_ptr<Material> Graphic::DefaultUiMaterial() {
+    static const std::shared_ptr<Material> shared = [] {
+        auto m = std::make_shared<Material>("Default UI Material");
+        m->shader = Shaders::kUiDefault;
+        return m;
+    }();
+    return shared;
+}
+
+std::shared_ptr<Material> Graphic::materialForRendering() {
+    return GetModifiedMaterial(material ? material : DefaultUiMaterial());
+}
+
 void Graphic::SetNativeSize() {
     RectTransform* rt = rectTransform();
     if (!rt) return;

@@ -6,6 +6,11 @@
 // With raycastTarget it is hit by pointers inside its rectangle (alpha does
 // not matter: a fully transparent image still blocks). A disabled Graphic,
 // or one on an inactive object, is neither drawn nor hit.
+//
+// The material a renderer draws with is materialForRendering(): the graphic's
+// own material (or the shared default UI material) passed through
+// GetModifiedMaterial, where a derived graphic sets a stencil rule of its own
+// (the stencil depth it may use is worked out by MaskUtilities, mask.h).
 #pragma once
 
 #include <memory>
@@ -28,6 +33,7 @@ public:
 
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
+    bool maskable = true;  // masks above it count for its stencil depth
     // None: the default look. A material whose shader is Shaders::kUiGreyscale
     // draws the graphic in grey (the window's UI pass); headless it changes nothing.
     std::shared_ptr<Material> material;
@@ -47,7 +53,28 @@ public:
     void SetMaterialDirty() { ++materialVersion_; }
     uint64_t materialVersion() const { return materialVersion_; }
 
+    // GetModifiedMaterial(material, or DefaultUiMaterial() without one).
+    std::shared_ptr<Material> materialForRendering();
+    // The base material as this graphic draws it; the base graphic draws it unchanged.
+    virtual std::shared_ptr<Material> GetModifiedMaterial(const std::shared_ptr<Material>& baseMaterial) {
+        return baseMaterial;
+    }
+    // The shared "UI/Default" material of graphics without one (never modify it: copy it).
+    static std::shared_ptr<Material> DefaultUiMaterial();
+    // The masks above may have changed: the stencil depth is worked out again at the next draw. Runs when the
+    // graphic is enabled and when a mask above it is enabled or disabled.
+    void RecalculateMasking() {
+        shouldRecalculateStencil_ = true;
+        SetMaterialDirty();
+    }
+
     static void Describe(TypeBuilder<Graphic>& t);
+
+protected:
+    void OnEnable() override { RecalculateMasking(); }
+
+    bool shouldRecalculateStencil_ = true;
+    int stencilValue_ = 0;  // masks between the graphic and its sorting canvas, as last worked out
 
 private:
     uint64_t materialVersion_ = 0;

@@ -3,7 +3,48 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/fast_cast.h"
+
 namespace engine {
+
+Graphic* Mask::graphic() const { return HasOwner() ? detail::Get<Graphic>(gameObject()) : nullptr; }
+
+bool Mask::MaskEnabled() const { return HasOwner() && isActiveAndEnabled() && graphic() != nullptr; }
+
+void Mask::MaskChanged() {
+    if (!HasOwner()) return;
+    std::vector<Transform*> todo{&transform()};
+    while (!todo.empty()) {
+        Transform* t = todo.back();
+        todo.pop_back();
+        detail::ForEach<Graphic>(t->gameObject(), [](Graphic& g) { g.RecalculateMasking(); });
+        for (Transform* ch : t->children()) todo.push_back(ch);
+    }
+}
+
+Canvas* MaskUtilities::FindRootSortOverrideCanvas(const Transform& t) {
+    Canvas* found = nullptr;
+    for (const Transform* p = &t; p; p = p->parent()) {
+        Canvas* c = detail::Get<Canvas>(p->gameObject());
+        if (!c || !c->isActiveAndEnabled()) continue;
+        found = c;
+        if (c->overrideSorting) break;
+    }
+    return found;
+}
+
+int MaskUtilities::GetStencilDepth(const Transform& t, const Transform* stopAfter) {
+    int depth = 0;
+    if (&t == stopAfter) return 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        bool masks = false;
+        detail::ForEach<Mask>(p->gameObject(), [&](Mask& m) { masks = masks || m.MaskEnabled(); });
+        if (masks) ++depth;
+        if (p == stopAfter) break;
+    }
+    return depth;
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;

@@ -7,6 +7,20 @@
 // with maskGraphicHits off its own graphic never takes pointer hits, so the
 // pointer reaches what lies below the clipping window (a scroll list's rows).
 //
+// A Mask also filters pointer hits: a graphic on the mask's object or below
+// it is hit only where every enabled Mask on the way up to its canvas says
+// IsRaycastLocationValid (the base always does: its rectangle already clips).
+// A mask that answers false everywhere makes the whole subtree see-through
+// for the pointer.
+//
+// Stencil rules: a graphic whose material for rendering (image.h) has the
+// stencil comparison NotEqual is drawn everywhere except inside the masks
+// above it whose bits its reference and read mask name (bit k is the k-th
+// mask from the sorting canvas down), and is not clipped by those masks'
+// rectangles. The window cuts the innermost such mask's graphic (its
+// sprite's shape) out of the graphic, within the rectangles of the outer
+// ones. MaskUtilities gives the stencil depth a graphic works its rule from.
+//
 // Layout groups place their active children that have a RectTransform (and
 // no LayoutElement with ignoreLayout) from the top-left corner of their own
 // rectangle, inside the padding: children get top-left anchors and pivot
@@ -20,13 +34,41 @@
 
 namespace engine {
 
+class Camera;
+
 class Mask : public Behaviour {
 public:
     Mask() { hooks = 0; }
     Mask(const Mask&) = default;
+    virtual ~Mask() = default;
     bool showMaskGraphic = true;
     bool maskGraphicHits = true;  // false: the graphic on the mask's object is never hit
+    // Whether a pointer at `screenPoint` (screen pixels) may hit the graphics on and below this mask; the
+    // camera is the canvas's event camera (none for screen-overlay canvases).
+    virtual bool IsRaycastLocationValid(Vec2 screenPoint, const Camera* eventCamera) const {
+        (void)screenPoint;
+        (void)eventCamera;
+        return true;
+    }
+    // Enabled, active and with a Graphic on its object: it masks.
+    bool MaskEnabled() const;
+    Graphic* graphic() const;
     static void Describe(TypeBuilder<Mask>& t);
+
+protected:
+    void OnEnable() override { MaskChanged(); }
+    void OnDisable() override { MaskChanged(); }
+
+private:
+    void MaskChanged();  // every graphic on and below this object works its stencil out again
+};
+
+struct MaskUtilities {
+    // The canvas a graphic under `t` is sorted with: the nearest canvas above (t's own included) that
+    // overrides sorting, else the root canvas; none outside a canvas.
+    static Canvas* FindRootSortOverrideCanvas(const Transform& t);
+    // Enabled masks from t's parent up to and including `stopAfter` (all the way up when none).
+    static int GetStencilDepth(const Transform& t, const Transform* stopAfter);
 };
 
 class RectMask2D : public Behaviour {

@@ -90,6 +90,7 @@ void CanvasGroup::Describe(TypeBuilder<CanvasGroup>& t) {
 
 void Graphic::Describe(TypeBuilder<Graphic>& t) {
     t.Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget).Field("material", &Graphic::material);
+    t.Field("maskable", &Graphic::maskable);
     t.Method("SetNativeSize", &Graphic::SetNativeSize).Method("SetAlpha", &Graphic::SetAlpha);
 }
 

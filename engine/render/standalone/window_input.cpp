@@ -8,6 +8,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/controls.h"
 
 namespace engine {
 
@@ -16,6 +17,16 @@ void WindowInput::Pump(World& world, const WindowViewport& viewport, float pixel
     const float dh = viewport.offsetY * 2 + viewport.screenH * viewport.scale;
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(world, e, viewport, pixelDensity, dw, dh);
+    SyncTextInput();
+}
+
+void WindowInput::SyncTextInput() {
+    // SDL's text input (and a phone's on-screen keyboard) is on exactly while a field has the keyboard.
+    const bool want = InputField::Focused() != nullptr;
+    if (want && !SDL_IsTextInputActive())
+        SDL_StartTextInput();
+    else if (!want && SDL_IsTextInputActive())
+        SDL_StopTextInput();
 }
 
 void WindowInput::Handle(World& world, const SDL_Event& e, const WindowViewport& vp, float density, float drawableW,
@@ -59,8 +70,12 @@ void WindowInput::Handle(World& world, const SDL_Event& e, const WindowViewport&
             finger_ = -1;
             Input::FeedPointerUp(fromFinger(e.tfinger.x, e.tfinger.y));
             break;
+        case SDL_TEXTINPUT:
+            if (InputField* field = InputField::Focused()) field->TypeText(e.text.text);
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            if (e.type == SDL_KEYDOWN && EditKey(e.key.keysym.sym)) break;
             if (e.key.repeat) break;
             std::string name = SDL_GetKeyName(e.key.keysym.sym);
             std::transform(name.begin(), name.end(), name.begin(),
@@ -72,6 +87,25 @@ void WindowInput::Handle(World& world, const SDL_Event& e, const WindowViewport&
         }
         default:
             break;
+    }
+}
+
+bool WindowInput::EditKey(int sym) {
+    InputField* field = InputField::Focused();
+    if (!field) return false;
+    switch (sym) {
+        case SDLK_BACKSPACE:  // repeats while held, as in any text box
+            field->Backspace();
+            return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            field->Submit();
+            return true;
+        case SDLK_ESCAPE:  // ends editing; the next escape quits
+            field->DeactivateInputField();
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -6,6 +6,12 @@
 // already counted). Keys go in by their lower-case SDL names ("escape",
 // "space", "left"). Closing the window or pressing escape asks the World to
 // quit.
+//
+// While an InputField has the keyboard (InputField::Focused), SDL's text
+// input is on and typed text goes to that field; backspace (repeating while
+// held) deletes its last character, return or keypad enter ends editing
+// (Submit), and escape ends editing instead of quitting. These keys then do
+// not reach Input; every other key still does.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +37,11 @@ public:
     bool pointerDown() const { return down_; }
 
 private:
+    // A key press that edits the focused field; false when no field has the keyboard or the key is not one.
+    static bool EditKey(int sym);
+    // Starts or stops SDL's text input to match whether a field has the keyboard.
+    static void SyncTextInput();
+
     bool down_ = false;
     int64_t finger_ = -1;  // the finger that is the pointer, -1 none
 };

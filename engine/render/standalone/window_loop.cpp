@@ -6,6 +6,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/device/standalone/window_device.h"
 #include "engine/render/standalone/window_input.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ WindowRunResult RunWindowLoop(World& world, const WindowRunOptions& o) {
     WindowRenderer renderer;
     if (!renderer.Open(o.window, &result.error)) return result;
     WindowInput input;
+    ScopedWindowDeviceServices deviceServices;  // SDL's clipboard while the window is open
     const Uint64 freq = SDL_GetPerformanceFrequency();
     Uint64 next = SDL_GetPerformanceCounter();
     result.ok = true;

@@ -2,7 +2,8 @@
 // Input, one World::Step (the clock's fixed frame delta), the frame drawn
 // and shown, then a wait so that frames follow each other in real time at
 // the clock's rate (a slow frame is not made up for: the game slows down
-// rather than jumping).
+// rather than jumping). While the window is open the device services are the
+// window's (SDL's clipboard, the desktop's URL opener: window_device.h).
 #pragma once
 
 #include <cstdint>

@@ -71,6 +71,9 @@ bool WindowRenderer::Open(const WindowConfig& config, std::string* error) {
 }
 
 void WindowRenderer::Close() {
+    if (holeLayer_) SDL_DestroyTexture(holeLayer_);
+    holeLayer_ = nullptr;
+    holeLayerW_ = holeLayerH_ = 0;
     for (auto& [key, e] : texts_) SDL_DestroyTexture(e.texture);
     texts_.clear();
     for (auto& [key, e] : spriteTextures_)
@@ -212,7 +215,9 @@ void WindowRenderer::Fill(const std::vector<Vec2>& pts, bool fan, const Color& c
         verts.push_back(SDL_Vertex{{pts[i].x, pts[i].y}, sc, {0, 0}});
         verts.push_back(SDL_Vertex{{pts[i + 1].x, pts[i + 1].y}, sc, {0, 0}});
     }
+    if (drawMode_) SDL_SetRenderDrawBlendMode(renderer_, static_cast<SDL_BlendMode>(drawMode_));
     SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    if (drawMode_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     lastTriangles_ += static_cast<int>(verts.size() / 3);
 }
 
@@ -220,8 +225,13 @@ void WindowRenderer::DrawUi(World& world, const WindowViewport& vp) {
     const Vec4 screen = vp.WindowRect();
     const SDL_Rect screenRect{static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)),
                               static_cast<int>(std::lround(screen.z)), static_cast<int>(std::lround(screen.w))};
-    for (const UiDrawItem& item : CollectUiDrawList(world)) {
+    const std::vector<UiDrawItem> items = CollectUiDrawList(world);
+    for (const UiDrawItem& item : items) {
         if (!item.visible || !item.graphic || item.color.a <= 0) continue;
+        if (item.material && item.material->stencil.comp == CompareFunction::NotEqual && !item.stencilMasks.empty()) {
+            DrawOutsideMasks(item, items, vp, screenRect);
+            continue;
+        }
         SDL_Rect clip = screenRect;
         if (item.clipped) {
             const Vec2 a = vp.ScreenToWindow(item.clipRect.min() * item.scaleFactor);
@@ -232,11 +242,138 @@ void WindowRenderer::DrawUi(World& world, const WindowViewport& vp) {
             if (!SDL_IntersectRect(&mask, &screenRect, &clip)) continue;
         }
         SDL_RenderSetClipRect(renderer_, &clip);
-        if (dynamic_cast<Text*>(item.graphic))
-            DrawText(item, vp);
-        else
-            DrawImage(item, vp);
+        DrawItem(item, vp);
     }
+}
+
+void WindowRenderer::DrawItem(const UiDrawItem& item, const WindowViewport& vp) {
+    if (dynamic_cast<Text*>(item.graphic))
+        DrawText(item, vp);
+    else
+        DrawImage(item, vp);
+}
+
+namespace {
+
+// A canvas-unit rectangle of an item as window pixels, rounded outwards.
+SDL_Rect WindowRectOf(const Rect& r, float scaleFactor, const WindowViewport& vp) {
+    const Vec2 a = vp.ScreenToWindow(r.min() * scaleFactor);
+    const Vec2 b = vp.ScreenToWindow(r.max() * scaleFactor);
+    const int x0 = static_cast<int>(std::floor(std::min(a.x, b.x))), y0 = static_cast<int>(std::floor(std::min(a.y, b.y)));
+    const int x1 = static_cast<int>(std::ceil(std::max(a.x, b.x))), y1 = static_cast<int>(std::ceil(std::max(a.y, b.y)));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect BoundsOf(const std::array<Vec2, 4>& c) {
+    Vec2 mn = c[0], mx = c[0];
+    for (const Vec2& p : c) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    return Rect::MinMax(mn, mx);
+}
+
+// dst *= 1 - src alpha, colour and alpha alike: what is drawn is cut out of a premultiplied layer.
+SDL_BlendMode EraseMode() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+// A layer drawn with ordinary blending over a clear start holds premultiplied colour.
+SDL_BlendMode PremultipliedMode() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+}  // namespace
+
+SDL_Texture* WindowRenderer::HoleLayer() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (holeLayer_ && (w != holeLayerW_ || h != holeLayerH_)) {
+        SDL_DestroyTexture(holeLayer_);
+        holeLayer_ = nullptr;
+    }
+    if (!holeLayer_ && w > 0 && h > 0) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        if (!(info.flags & SDL_RENDERER_TARGETTEXTURE)) return nullptr;
+        holeLayer_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!holeLayer_) return nullptr;
+        if (SDL_SetTextureBlendMode(holeLayer_, PremultipliedMode()) != 0) {
+            SDL_DestroyTexture(holeLayer_);
+            holeLayer_ = nullptr;
+            return nullptr;
+        }
+        holeLayerW_ = w;
+        holeLayerH_ = h;
+    }
+    return holeLayer_;
+}
+
+void WindowRenderer::DrawOutsideMasks(const UiDrawItem& item, const std::vector<UiDrawItem>& items,
+                                      const WindowViewport& vp, const SDL_Rect& screen) {
+    const StencilState& st = item.material->stencil;
+    // The masks the reference names: bit k is the k-th mask from the canvas down.
+    std::vector<const UiDrawItem*> named;
+    for (size_t k = 0; k < item.stencilMasks.size() && k < 8; ++k) {
+        const int index = item.stencilMasks[k];
+        if (((st.ref & st.readMask) >> k) & 1 && index >= 0 && index < static_cast<int>(items.size()))
+            named.push_back(&items[static_cast<size_t>(index)]);
+    }
+    SDL_Rect cutClip = screen;  // the outer named masks' rectangles
+    for (size_t k = 0; k + 1 < named.size(); ++k) {
+        const SDL_Rect r = WindowRectOf(BoundsOf(named[k]->corners), named[k]->scaleFactor, vp);
+        if (!SDL_IntersectRect(&r, &cutClip, &cutClip)) cutClip = SDL_Rect{0, 0, 0, 0};
+    }
+    if (named.empty()) return;  // the reference names no mask: the test never passes here
+    const UiDrawItem& cut = *named.back();
+
+    SDL_Texture* layer = HoleLayer();
+    const SDL_BlendMode erase = EraseMode();
+    SDL_Texture* cutTexture = nullptr;
+    if (const auto* image = dynamic_cast<const Image*>(cut.graphic)) cutTexture = SpriteTexture(image->sprite, false);
+    const bool canErase = layer && SDL_SetRenderDrawBlendMode(renderer_, erase) == 0 &&
+                          (!cutTexture || SDL_SetTextureBlendMode(cutTexture, erase) == 0);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (cutTexture) SDL_SetTextureBlendMode(cutTexture, SDL_BLENDMODE_BLEND);
+
+    if (!canErase) {
+        if (!holeFallbackWarned_) {
+            LogWarning("window: this renderer cannot cut shaped holes; a hole is its mask's bounding rectangle");
+            holeFallbackWarned_ = true;
+        }
+        SDL_Rect hole = WindowRectOf(BoundsOf(cut.corners), cut.scaleFactor, vp);
+        if (!SDL_IntersectRect(&hole, &cutClip, &hole)) hole = SDL_Rect{screen.x, screen.y, 0, 0};
+        // The four bands of the screen around the hole.
+        const SDL_Rect bands[4] = {{screen.x, screen.y, screen.w, hole.y - screen.y},
+                                   {screen.x, hole.y + hole.h, screen.w, screen.y + screen.h - hole.y - hole.h},
+                                   {screen.x, hole.y, hole.x - screen.x, hole.h},
+                                   {hole.x + hole.w, hole.y, screen.x + screen.w - hole.x - hole.w, hole.h}};
+        for (const SDL_Rect& band : bands) {
+            if (band.w <= 0 || band.h <= 0) continue;
+            SDL_RenderSetClipRect(renderer_, &band);
+            DrawItem(item, vp);
+        }
+        return;
+    }
+
+    SDL_SetRenderTarget(renderer_, layer);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_RenderSetClipRect(renderer_, &screen);
+    DrawItem(item, vp);
+    if (cutClip.w > 0 && cutClip.h > 0) {
+        SDL_RenderSetClipRect(renderer_, &cutClip);
+        UiDrawItem shape = cut;
+        shape.color = Color{1, 1, 1, 1};  // the mask's shape, whatever its graphic's colour
+        drawMode_ = static_cast<int>(erase);
+        DrawImage(shape, vp);
+        drawMode_ = 0;
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &screen);
+    SDL_RenderCopy(renderer_, layer, nullptr, nullptr);
 }
 
 namespace {
@@ -351,7 +488,9 @@ void WindowRenderer::FillTextured(const std::vector<Vec2>& pts, const std::vecto
         verts.push_back(vertex(i));
         verts.push_back(vertex(i + 1));
     }
+    if (drawMode_) SDL_SetTextureBlendMode(texture, static_cast<SDL_BlendMode>(drawMode_));
     SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+    if (drawMode_) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     lastTriangles_ += static_cast<int>(verts.size() / 3);
 }
 
@@ -520,7 +659,10 @@ void WindowRenderer::EvictTexts() {
 void WindowRenderer::DrawText(const UiDrawItem& item, const WindowViewport& vp) {
     auto* label = static_cast<Text*>(item.graphic);
     const std::string text = PlainText(label->text, label->supportRichText);
-    if (text.empty()) return;
+    // The label of the field that has the keyboard shows a caret after its text, also when it is empty.
+    const InputField* editing = InputField::Focused();
+    const bool caret = editing && editing->textComponent.get() == label;
+    if (text.empty() && !caret) return;
     Vec2 mn{1e9f, 1e9f}, mx{-1e9f, -1e9f};
     for (const Vec2& c : item.corners) {
         const Vec2 w = vp.ScreenToWindow(c * item.scaleFactor);
@@ -555,16 +697,48 @@ void WindowRenderer::DrawText(const UiDrawItem& item, const WindowViewport& vp) 
     }
     const int pixelSize = static_cast<int>(std::lround(size * unitsToPixels));
     if (pixelSize < 1) return;
-    TextEntry* e = TextTexture(text, pixelSize, bold, wrapPixels, hAlign);
-    if (!e) return;
-    float x = hAlign == 0 ? mn.x : hAlign == 1 ? (mn.x + mx.x - e->w) * 0.5f : mx.x - e->w;
-    float y = vAlign == 0 ? mn.y : vAlign == 1 ? (mn.y + mx.y - e->h) * 0.5f : mx.y - e->h;
-    const SDL_FRect dst{x, y, static_cast<float>(e->w), static_cast<float>(e->h)};
+    TextEntry* e = text.empty() ? nullptr : TextTexture(text, pixelSize, bold, wrapPixels, hAlign);
+    if (!e && !caret) return;
     const SDL_Color c = ToSdl(item.color);
-    SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(e->texture, c.a);
-    SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
-    lastTriangles_ += 2;
+    float w = 0, h = 0;
+    if (e) {
+        w = static_cast<float>(e->w);
+        h = static_cast<float>(e->h);
+    } else if (TTF_Font* f = Font(pixelSize, bold, " ")) {
+        h = static_cast<float>(TTF_FontHeight(f));
+    }
+    const float caretW = caret ? std::max(2.0f, std::round(pixelSize * 0.08f)) : 0;
+    const float gap = caretW;
+    // A right-aligned text makes room for the caret on its right.
+    const float room = caret && hAlign == 2 ? gap + caretW : 0;
+    float x = hAlign == 0 ? mn.x : hAlign == 1 ? (mn.x + mx.x - w) * 0.5f : mx.x - w - room;
+    float y = vAlign == 0 ? mn.y : vAlign == 1 ? (mn.y + mx.y - h) * 0.5f : mx.y - h;
+    if (e) {
+        const SDL_FRect dst{x, y, w, h};
+        SDL_SetTextureColorMod(e->texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(e->texture, c.a);
+        SDL_RenderCopyF(renderer_, e->texture, nullptr, &dst);
+        lastTriangles_ += 2;
+    }
+    if (caret) {
+        // After the end of the text, on its last line (a wrapped text's texture is as wide as the rectangle, its
+        // lines aligned inside it), as tall as one line.
+        float lineH = h, lineW = 0;
+        const size_t lastBreak = text.rfind('\n');
+        const std::string lastLine = lastBreak == std::string::npos ? text : text.substr(lastBreak + 1);
+        if (TTF_Font* f = Font(pixelSize, bold, text.empty() ? " " : text)) {
+            lineH = e ? std::min(h, static_cast<float>(TTF_FontHeight(f))) : static_cast<float>(TTF_FontHeight(f));
+            int tw = 0, th = 0;
+            if (!lastLine.empty()) TTF_SizeUTF8(f, lastLine.c_str(), &tw, &th);
+            lineW = std::min(static_cast<float>(tw), w);
+        }
+        const float lineX = hAlign == 0 ? x : hAlign == 1 ? x + (w - lineW) * 0.5f : x + w - lineW;
+        const SDL_FRect bar{lineX + lineW + gap, y + h - lineH, caretW, lineH};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &bar);
+        lastTriangles_ += 2;
+    }
 }
 
 bool WindowRenderer::ReadPixels(std::vector<uint32_t>* pixels, int* width, int* height) const {

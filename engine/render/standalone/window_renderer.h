@@ -3,7 +3,8 @@
 // over it, and the UI on top
 // (CollectUiDrawList: images as colour fills with their fill amount,
 // texts through SDL_ttf, canvas-group alpha, mask clip rectangles), then the
-// frame's GUI labels (engine/ui/gui.h) over everything.
+// frame's GUI labels (engine/ui/gui.h) over everything. The label of the
+// InputField that has the keyboard shows a steady caret after its text.
 //
 // The game's logical screen (Input::screenWidth x screenHeight, portrait
 // 1080 x 1920 by default) keeps its aspect inside the window: it is scaled
@@ -13,6 +14,14 @@
 // at twice their size so that enlarged pictures stay sharp. Sliced images
 // keep the sprite's border unstretched. Descriptor sprites (and a picture
 // that fails to decode, logged once) are drawn as their flat colour.
+//
+// A graphic whose material's stencil comparison is NotEqual (engine/ui/mask.h)
+// is drawn outside its masks: into an offscreen layer, the innermost named
+// mask's graphic (its sprite's shape, clipped to the outer named masks'
+// rectangles) erased from it, the layer then laid over the frame. Where the
+// renderer has no render targets or custom blending (SDL's software
+// renderer), the cut is the mask graphic's bounding rectangle instead (logged
+// once).
 //
 // One instance per process (SDL's video subsystem); main thread only.
 #pragma once
@@ -30,6 +39,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -105,6 +115,12 @@ private:
     void FillTextured(const std::vector<Vec2>& windowPoints, const std::vector<Vec2>& uvs, SDL_Texture* texture,
                       const Color& c);
     void DrawText(const UiDrawItem& item, const WindowViewport& vp);
+    void DrawItem(const UiDrawItem& item, const WindowViewport& vp);
+    // A NotEqual stencil graphic: everywhere on `screen` but inside its masks (see above).
+    void DrawOutsideMasks(const UiDrawItem& item, const std::vector<UiDrawItem>& items, const WindowViewport& vp,
+                          const SDL_Rect& screen);
+    // The drawable-sized layer of DrawOutsideMasks; null when the renderer cannot draw into textures.
+    SDL_Texture* HoleLayer();
     void Fill(const std::vector<Vec2>& windowPoints, bool fan, const Color& c);
     // The font for `text` at this size: the configured one, or the fallback
     // when the configured one lacks a character of `text`.
@@ -127,6 +143,11 @@ private:
     };
     std::map<std::pair<const Sprite*, bool>, SpriteEntry> spriteTextures_;  // (sprite, grey)
     bool imageReady_ = false;
+    // How fills and textured fills blend: BLEND, or the erase mode while DrawOutsideMasks cuts its hole.
+    int drawMode_ = 0;
+    SDL_Texture* holeLayer_ = nullptr;
+    int holeLayerW_ = 0, holeLayerH_ = 0;
+    bool holeFallbackWarned_ = false;
     int64_t frame_ = 0;
     int lastTriangles_ = 0;
     bool fontWarned_ = false;

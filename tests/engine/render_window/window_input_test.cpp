@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/standalone/window_input.h"
+#include "engine/ui/controls.h"
 
 namespace engine {
 namespace {
@@ -94,6 +95,49 @@ TEST_F(WindowInputTest, KeysByLowerCaseNameAndEscapeQuits) {
     EXPECT_FALSE(world.quitRequested());
     e.key.keysym.sym = SDLK_ESCAPE;
     Send(e);
+    EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(WindowInputTest, TheFocusedFieldTakesTypedTextBackspaceAndReturnAndEscapeOnlyEndsEditing) {
+    InputField& field = world.CreateObject("Field").AddComponent<InputField>();
+    std::vector<std::string> ended;
+    field.onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
+    auto text = [](const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        SDL_strlcpy(e.text.text, utf8, sizeof(e.text.text));
+        return e;
+    };
+    auto key = [](SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        return e;
+    };
+
+    Send(text("lost"));  // no field has the keyboard yet
+    EXPECT_EQ(field.text(), "");
+    field.ActivateInputField();
+    Send(text("Ki"));
+    Send(text("\xC3\xA9t"));  // one code point of two bytes, then one of one
+    Send(key(SDLK_BACKSPACE));
+    Send(key(SDLK_BACKSPACE, 1));  // held: it repeats
+    EXPECT_EQ(field.text(), "Ki");
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown("backspace")) << "editing keys do not reach the game";
+    Send(key(SDLK_RETURN));
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"Ki"});
+
+    field.ActivateInputField();
+    Send(key(SDLK_ESCAPE));
+    EXPECT_FALSE(field.isFocused());
+    EXPECT_FALSE(world.quitRequested()) << "escape while typing only ends editing";
+    EXPECT_EQ(ended.size(), 2u);
+    Send(key(SDLK_BACKSPACE));
+    EXPECT_EQ(field.text(), "Ki") << "no field has the keyboard: backspace is a plain key";
+    Send(key(SDLK_ESCAPE));
     EXPECT_TRUE(world.quitRequested());
 }
 

@@ -20,10 +20,12 @@
 #include "engine/assets/sprite.h"
 #include "engine/core/content.h"
 #include "engine/core/world.h"
+#include "engine/device/device.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/standalone/window_loop.h"
+#include "engine/ui/controls.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/ui.h"
 
@@ -323,6 +325,41 @@ TEST_F(WindowScene, ChineseTextIsDrawnWithItsGlyphs) {
     EXPECT_GT(differ, ink[0].size() / 50) << "the two words are drawn alike: missing-glyph boxes";
 }
 
+// The label of the field that has the keyboard shows a caret, also while it is empty; the caret goes with the
+// keyboard.
+TEST_F(WindowScene, TheFocusedFieldShowsACaretThatGoesWithTheKeyboard) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    engine::World world;
+    Build(world);
+    engine::GameObject* titleObj = world.Find("Canvas/Title");
+    auto* title = titleObj->GetComponent<engine::Text>();
+    title->text.clear();
+    auto& field = titleObj->AddComponent<engine::InputField>();
+    field.textComponent = engine::Ref<engine::Text>(title);
+    field.ActivateInputField();
+    ASSERT_TRUE(field.isFocused());
+    std::vector<int> inked;  // white pixels in the title's middle, per frame from the second
+    engine::WindowRunOptions o;
+    o.frames = 3;
+    o.paced = false;
+    o.afterDraw = [&](int64_t frame, engine::WindowRenderer& r) {
+        if (frame < 2) return;
+        const Frame f(r);
+        int white = 0;
+        for (int x = 440; x < 640; x += 1)
+            for (int y = 1440; y < 1600; y += 4) {
+                const Rgb c = f.At({static_cast<float>(x), static_cast<float>(y)});
+                white += c.r > 200 && c.g > 200 && c.b > 200;
+            }
+        inked.push_back(white);
+        field.DeactivateInputField();
+    };
+    ASSERT_TRUE(engine::RunWindowLoop(world, o).ok);
+    ASSERT_EQ(inked.size(), 2u);
+    EXPECT_GT(inked[0], 20) << "a caret in the empty focused field";
+    EXPECT_EQ(inked[1], 0) << "no caret once editing ended";
+}
+
 // A component's GUI label, drawn over the scene at its top-left-based rectangle.
 struct CornerLabel : engine::Behaviour {
     CornerLabel() { hooks = kGUI; }
@@ -520,6 +557,31 @@ TEST_F(GameLook, TheHoldDrawsItsBeamAndTheHandStandsAboveTheCarousel) {
             if (c.b > 170 && c.g > 140 && c.r < c.b - 20) ++hand;
         }
     EXPECT_GT(hand, 40) << "hand pixels above the carousel";
+}
+
+// While the window is open the device's clipboard is the system's (SDL's); once it is closed, the recorded one.
+TEST_F(WindowScene, TheClipboardIsTheSystemsWhileTheWindowIsOpen) {
+    REQUIRE_DISPLAY_OR_RERUN();
+    engine::World world;
+    engine::WindowRunOptions o;
+    o.frames = 2;
+    o.paced = false;
+    std::string sdlText, deviceText;
+    o.afterStep = [&](int64_t frame) {
+        if (frame == 1) {
+            engine::Device::SetClipboard("CODE42");
+            char* t = SDL_GetClipboardText();
+            sdlText = t ? t : "";
+            SDL_free(t);
+            SDL_SetClipboardText("copied elsewhere");
+            deviceText = engine::Device::GetClipboard();
+        }
+    };
+    const engine::WindowRunResult r = engine::RunWindowLoop(world, o);
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(sdlText, "CODE42");
+    EXPECT_EQ(deviceText, "copied elsewhere");
+    EXPECT_EQ(engine::Device::GetClipboard(), "CODE42");  // the window's services are gone with it
 }
 
 }  // namespace
