@@ -22,7 +22,69 @@ std::string Text(const Vec3& v) {
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
+// The agents walked ahead for prefetching (null = gone). Never destroyed, so
+// agents that outlive the statics can still leave it.
+struct Walk {
+    std::vector<RootMotionNavMeshAgent*> agents;
+    size_t gone = 0;
+};
+Walk& TheWalk() {
+    static Walk* walk = new Walk;
+    return *walk;
+}
+
 }  // namespace
+
+RootMotionNavMeshAgent::~RootMotionNavMeshAgent() { LeaveWalk(); }
+
+void RootMotionNavMeshAgent::JoinWalk() {
+    if (walkIndex_ != kNotWalked) return;
+    Walk& w = TheWalk();
+    walkIndex_ = w.agents.size();
+    w.agents.push_back(this);
+}
+
+void RootMotionNavMeshAgent::LeaveWalk() {
+    if (walkIndex_ == kNotWalked) return;
+    Walk& w = TheWalk();
+    w.agents[walkIndex_] = nullptr;
+    walkIndex_ = kNotWalked;
+    if (++w.gone < 64 || w.gone * 2 < w.agents.size()) return;
+    std::erase(w.agents, nullptr);
+    w.gone = 0;
+    for (size_t i = 0; i < w.agents.size(); ++i) w.agents[i]->walkIndex_ = i;
+}
+
+// A level deeper each step closer: depth 0 four agents ahead reads the agent's
+// own fields, and each later depth reads what the one before asked for.
+void RootMotionNavMeshAgent::PrefetchFollowing() const {
+    const std::vector<RootMotionNavMeshAgent*>& list = TheWalk().agents;
+    const size_t k = walkIndex_;
+    if (k == kNotWalked) return;
+    if (k + 4 < list.size()) engine::PrefetchBytes(list[k + 4], sizeof(RootMotionNavMeshAgent));
+    for (int depth = 0; depth < 3; ++depth) {
+        const size_t j = k + 3 - static_cast<size_t>(depth);
+        if (j < list.size() && list[j]) list[j]->PrefetchAhead(depth);
+    }
+}
+
+void RootMotionNavMeshAgent::PrefetchAhead(int depth) const {
+    switch (depth) {
+        case 0:
+            agent.Prefetch(sizeof(engine::NavMeshAgent));
+            animator.Prefetch(sizeof(engine::Animator));
+            engine::PrefetchBytes(owner_, sizeof(engine::GameObject));
+            break;
+        case 1:
+            if (const engine::NavMeshAgent* a = agent.get()) a->Prefetch(0);
+            if (const engine::Animator* anim = animator.get()) anim->Prefetch(0);
+            if (owner_) engine::PrefetchBytes(&owner_->transform(), sizeof(engine::Transform));
+            break;
+        default:
+            if (const engine::NavMeshAgent* a = agent.get()) a->Prefetch(1);
+            break;
+    }
+}
 
 RootMotionNavMeshAgent::RootMotionNavMeshAgent(const RootMotionNavMeshAgent& o)
     : Behaviour(o),
@@ -118,6 +180,7 @@ void RootMotionNavMeshAgent::CorrectApproachDistance() {
 }
 
 void RootMotionNavMeshAgent::Awake() {
+    JoinWalk();
     animator = GetComponent<engine::Animator>();
     agent = GetComponent<engine::NavMeshAgent>();
     locomotionParamHash = engine::Animator::StringToHash(_animationLocomotionParam);
@@ -431,6 +494,7 @@ float RootMotionNavMeshAgent::SmoothDamp(float current, float target, float& vel
 }
 
 void RootMotionNavMeshAgent::Update() {
+    PrefetchFollowing();
     if (!isLife) return;
     const float dt = DeltaTime();
     const float deflection = RotateCharacter(dt);

@@ -67,6 +67,7 @@ public:
 
     RootMotionNavMeshAgent() { hooks = kUpdate; }
     RootMotionNavMeshAgent(const RootMotionNavMeshAgent& o);
+    ~RootMotionNavMeshAgent() override;
 
     static void Describe(engine::TypeBuilder<RootMotionNavMeshAgent>& t);
 
@@ -168,10 +169,20 @@ private:
     Vec3 HorizontalForward() const;
     float DeltaTime() const;
 
+    // Prefetching only: the agents in the order they woke, which is about the
+    // order the frame pass meets them in; each Update asks early for what the
+    // next few will read (see engine/core/prefetch.h).
+    static constexpr size_t kNotWalked = ~size_t{0};
+    void JoinWalk();
+    void LeaveWalk();
+    void PrefetchFollowing() const;
+    void PrefetchAhead(int depth) const;
+
     std::optional<Vec3> targetForward_;
     std::optional<Vec3> destination_;
     uint64_t moveSerial_ = 0;    // bumped when a move starts
     uint64_t rotateSerial_ = 0;  // bumped when a turn starts
+    size_t walkIndex_ = kNotWalked;
 };
 
 // RootMotionNav: a small example of the same idea. A right click sets the

@@ -24,8 +24,13 @@ struct AnimWorldState {
             [s](float dt) {
                 auto& list = s->animators;
                 const size_t n = list.size();
-                for (size_t i = 0; i < n; ++i)
+                for (size_t i = 0; i < n; ++i) {
+                    // A level deeper each step closer (see engine/core/prefetch.h).
+                    if (i + 3 < n) PrefetchBytes(list[i + 3], sizeof(Animator));
+                    if (i + 2 < n && list[i + 2]) list[i + 2]->Prefetch(0);
+                    if (i + 1 < n && list[i + 1]) list[i + 1]->Prefetch(1);
                     if (list[i] && list[i]->isActiveAndEnabled()) list[i]->Advance(dt);
+                }
                 list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
             },
             "animators");
@@ -401,6 +406,17 @@ void Animator::ApplyBuiltinRootMotion() {
     Transform& tr = transform();
     tr.SetPosition(tr.position() + deltaPosition_);
     tr.SetRotation(glm::normalize(tr.rotation() * deltaRotation_));
+}
+
+void Animator::Prefetch(int depth) const {
+    if (depth == 0) {
+        PrefetchBytes(params_.data(), params_.size() * sizeof(Param));
+        PrefetchBytes(receivers_.data(), receivers_.size() * sizeof(MoveReceiver));
+        PrefetchBytes(owner_, sizeof(GameObject));
+    } else {
+        if (owner_) PrefetchBytes(&owner_->transform(), sizeof(Transform));
+        for (const MoveReceiver& m : receivers_) PrefetchBytes(m.receiver, 2 * kCacheLine);
+    }
 }
 
 void Animator::Advance(float dt) {

@@ -119,6 +119,12 @@ public:
     // One animator step of `dt` seconds (the World's animator system calls it).
     void Advance(float dt);
 
+    // Asks the memory system early for what a step of this animator reads
+    // (see engine/core/prefetch.h): depth 0 what it points at (parameters,
+    // receivers, object), depth 1 one level further (the transform and the
+    // receivers). Call depth 1 a step after depth 0. Changes nothing.
+    void Prefetch(int depth) const;
+
 protected:
     void Awake() override;
 

@@ -46,16 +46,24 @@ const std::string& Transform::TypeName() const {
 }
 
 // Both walks keep their own stack: how deep a tree goes is up to content.
+//
+// A transform still dirty has had its version bumped since its world pose was last computed, and so has every
+// transform below it (a pose is only computed after the dirty ones above it, top-down): the walk stops there.
+// A second move of an object in one frame, before anything reads its pose, costs nothing.
 void Transform::MarkDirty() {
+    if (worldDirty_) return;
     worldDirty_ = true;
     ++version_;
     if (watched_) ++watchedChanges_;
     if (children_.empty()) return;
-    // An explicit stack: content can nest deep enough to overflow the call stack.
-    std::vector<Transform*> pending(children_.begin(), children_.end());
+    // An explicit stack: content can nest deep enough to overflow the call stack. It is kept per thread so that
+    // a move costs no allocation; nothing below calls back into MarkDirty.
+    thread_local std::vector<Transform*> pending;
+    pending.assign(children_.begin(), children_.end());
     while (!pending.empty()) {
         Transform* t = pending.back();
         pending.pop_back();
+        if (t->worldDirty_) continue;
         t->worldDirty_ = true;
         ++t->version_;
         if (t->watched_) ++t->watchedChanges_;
@@ -67,7 +75,8 @@ void Transform::UpdateWorld() const {
     if (!worldDirty_) return;
     if (parent_ && parent_->worldDirty_) {
         // A dirty parent's own parents may be dirty too: settle the chain top-down.
-        std::vector<const Transform*> chain;
+        thread_local std::vector<const Transform*> chain;  // kept per thread: no allocation per settle
+        chain.clear();
         for (const Transform* t = parent_; t && t->worldDirty_; t = t->parent_) chain.push_back(t);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) (*it)->ComputeWorld();
     }
@@ -103,11 +112,26 @@ void Transform::SetLocalScale(const Vec3& s) {
 Vec3 Transform::localEulerAngles() const { return ToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(Euler(d)); }
 
+// A dirty root would settle to its local rotation as it stands, and to the
+// translation column of translate * rotate * scale for its position: every
+// product there is by 0 or 1, so that column is exactly the local position
+// plus 0 (which only turns -0 into +0) while the position and the rotation
+// are finite and the rotation matrix cannot overflow. Those two reads answer
+// without building the matrix; it is built when something asks for it.
 Vec3 Transform::position() const {
+    if (!parent_ && worldDirty_) {
+        const Quat& q = localRotation_;
+        const Vec3& p = localPosition_;
+        constexpr float kBound = 1e9f;  // false for NaN too
+        if (std::abs(q.x) <= kBound && std::abs(q.y) <= kBound && std::abs(q.z) <= kBound &&
+            std::abs(q.w) <= kBound && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z))
+            return p + Vec3(0.0f);
+    }
     UpdateWorld();
     return Vec3(world_[3]);
 }
 Quat Transform::rotation() const {
+    if (!parent_ && worldDirty_) return localRotation_;
     UpdateWorld();
     return worldRotation_;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/core/prefetch.h"
 
 namespace engine {
 
@@ -48,6 +49,9 @@ public:
         raw_ = nullptr;
     }
     const std::weak_ptr<T>& weak() const { return ptr_; }
+    // Asks early for the target's first `bytes` and the count kept in front
+    // of it (see prefetch.h); reads nothing, so a gone target is harmless.
+    void Prefetch(size_t bytes) const { PrefetchBytes(raw_, bytes, 2 * sizeof(void*)); }
     // A shared pointer for the duration of a call; empty when gone.
     std::shared_ptr<T> lock() const;
 
@@ -201,8 +205,9 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling();
 
-    // Bumped on every change of this transform or an ancestor; renderers and
-    // colliders use it to cache world data.
+    // Changes whenever this transform or an ancestor changed since its world
+    // pose was last computed (several changes before the next read bump it
+    // once); colliders use it to cache world data.
     uint64_t Version() const { return version_; }
 
     // For caches over many transforms (the physics index): every change of a

@@ -42,13 +42,29 @@ std::shared_ptr<NavWorldState> NavWorldState::For(World& world) {
         [s](float dt) {
             auto& list = s->agents;
             const size_t n = list.size();
-            for (size_t i = 0; i < n; ++i)
+            for (size_t i = 0; i < n; ++i) {
+                // A level deeper each step closer (see engine/core/prefetch.h).
+                if (i + 3 < n) PrefetchBytes(list[i + 3], sizeof(NavMeshAgent));
+                if (i + 2 < n && list[i + 2]) list[i + 2]->Prefetch(0);
+                if (i + 1 < n && list[i + 1]) list[i + 1]->Prefetch(1);
                 if (list[i]) list[i]->Simulate(dt);
+            }
             list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
         },
         "navigation");
     states[&world] = s;
     return s;
+}
+
+void NavMeshAgent::Prefetch(int depth) const {
+    if (depth == 0) {
+        PrefetchBytes(corridor_.get(), sizeof(dtPathCorridor));
+        PrefetchBytes(filter_.get(), sizeof(dtQueryFilter));
+        PrefetchBytes(owner_, sizeof(GameObject));
+    } else {
+        PrefetchBytes(corridor_->getPath(), 2 * kCacheLine);
+        if (owner_) PrefetchBytes(&owner_->transform(), sizeof(Transform));
+    }
 }
 
 NavMeshAgent::NavMeshAgent()

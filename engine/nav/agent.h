@@ -99,6 +99,12 @@ public:
     // One simulation step (the World's navigation system calls it).
     void Simulate(float dt);
 
+    // Asks the memory system early for what a step of this agent reads
+    // (see engine/core/prefetch.h): depth 0 what the agent points at (its
+    // corridor, filter and object), depth 1 one level further (the path and
+    // the transform). Call depth 1 a step after depth 0. Changes nothing.
+    void Prefetch(int depth) const;
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -54,11 +54,11 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const double unscaled = unscaledDeltaTime;
     // Tweens created by callbacks land past `n` and wait for the next update.
     const size_t n = tweens_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Tween* t = tweens_[i].get();
-        if (t->state_ != Tween::State::Running || t->paused_ || t->parent_) continue;
-        const double dt = t->unscaled_ ? unscaled : scaled;
-        if (dt > 0) t->Advance(dt);
+    const double dt[2] = {scaled, unscaled};
+    if (scaled > 0 && unscaled > 0) {
+        for (size_t i = 0; i < n; ++i) tweens_[i]->Step<true>(dt);
+    } else {
+        for (size_t i = 0; i < n; ++i) tweens_[i]->Step<false>(dt);
     }
     Sweep();
     updating_ = false;
@@ -74,7 +74,7 @@ void TweenManager::Sweep() {
     for (size_t i = 0; i < tweens_.size(); ++i) {
         TweenPtr& t = tweens_[i];
         if (t->parent_) continue;  // driven by its sequence now
-        if (t->state_ == Tween::State::Killed) {
+        if (t->f_.state == Tween::State::Killed) {
             dead_.push_back(std::move(t));
             continue;
         }
@@ -92,7 +92,7 @@ int TweenManager::Kill(const void* target, bool complete) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         TweenPtr t = tweens_[i];  // a callback may add tweens and move the vector
-        if (t->parent_ || t->state_ == Tween::State::Killed || !t->HasTarget(target)) continue;
+        if (t->parent_ || t->f_.state == Tween::State::Killed || !t->HasTarget(target)) continue;
         t->Kill(complete);
         ++count;
     }
@@ -104,7 +104,7 @@ int TweenManager::KillAll(bool complete) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         TweenPtr t = tweens_[i];
-        if (t->parent_ || t->state_ == Tween::State::Killed) continue;
+        if (t->parent_ || t->f_.state == Tween::State::Killed) continue;
         t->Kill(complete);
         ++count;
     }
@@ -117,7 +117,7 @@ int TweenManager::Complete(const void* target) {
     const size_t n = tweens_.size();
     for (size_t i = 0; i < n; ++i) {
         TweenPtr t = tweens_[i];
-        if (t->parent_ || t->state_ != Tween::State::Running || !t->HasTarget(target)) continue;
+        if (t->parent_ || t->f_.state != Tween::State::Running || !t->HasTarget(target)) continue;
         t->Complete();
         ++count;
     }
@@ -127,7 +127,7 @@ int TweenManager::Complete(const void* target) {
 int TweenManager::Pause(const void* target) {
     int count = 0;
     for (auto& t : tweens_)
-        if (!t->parent_ && t->state_ == Tween::State::Running && t->HasTarget(target)) {
+        if (!t->parent_ && t->f_.state == Tween::State::Running && t->HasTarget(target)) {
             t->Pause();
             ++count;
         }
@@ -137,7 +137,7 @@ int TweenManager::Pause(const void* target) {
 int TweenManager::Play(const void* target) {
     int count = 0;
     for (auto& t : tweens_)
-        if (!t->parent_ && t->state_ == Tween::State::Running && t->HasTarget(target)) {
+        if (!t->parent_ && t->f_.state == Tween::State::Running && t->HasTarget(target)) {
             t->Play();
             ++count;
         }
@@ -146,14 +146,14 @@ int TweenManager::Play(const void* target) {
 
 bool TweenManager::IsTweening(const void* target) const {
     for (auto& t : tweens_)
-        if (!t->parent_ && t->state_ == Tween::State::Running && !t->paused_ && t->HasTarget(target)) return true;
+        if (!t->parent_ && t->f_.state == Tween::State::Running && !t->f_.paused && t->HasTarget(target)) return true;
     return false;
 }
 
 size_t TweenManager::ActiveCount() const {
     size_t n = 0;
     for (auto& t : tweens_)
-        if (!t->parent_ && t->state_ != Tween::State::Killed) ++n;
+        if (!t->parent_ && t->f_.state != Tween::State::Killed) ++n;
     return n;
 }
 

@@ -42,7 +42,7 @@ public:
     // Adds a tween made by hand (a custom Tween subclass) at the end of the order.
     template <class T>
     std::shared_ptr<T> Add(std::shared_ptr<T> tween) {
-        if (tween->state_ == Tween::State::Killed || tween->parent_) ++Tween::listChanges_;  // for the next sweep
+        if (tween->f_.state == Tween::State::Killed || tween->parent_) ++Tween::listChanges_;  // for the next sweep
         tweens_.push_back(tween);
         return tween;
     }

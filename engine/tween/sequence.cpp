@@ -7,7 +7,10 @@
 
 namespace engine {
 
-Sequence::Sequence() : Tween(0) { SetEase(Ease::Linear); }
+Sequence::Sequence() : Tween(0) {
+    SetEase(Ease::Linear);
+    checks_.nested = true;
+}
 
 bool Sequence::CanAdd(const TweenPtr& tween) const {
     if (HasStarted()) {
@@ -24,6 +27,7 @@ bool Sequence::CanAdd(const TweenPtr& tween) const {
 void Sequence::Place(Item item) {
     if (item.tween) {
         item.tween->parent_ = this;
+        item.tween->f_.inSequence = true;
         ++listChanges_;  // its manager drops it from its own list
     }
     auto pos =
@@ -97,8 +101,7 @@ bool Sequence::HasTarget(const void* id) const {
     return false;
 }
 
-bool Sequence::TargetsAlive() const {
-    if (!Tween::TargetsAlive()) return false;
+bool Sequence::NestedAlive() const {
     for (const auto& it : items_)
         if (it.tween && !it.tween->TargetsAlive()) return false;
     return true;

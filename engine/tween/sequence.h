@@ -52,7 +52,7 @@ protected:
     void Apply(float t, bool silent) override;
     void EndLoop(int loopIndex, bool silent) override;
     void Rewind() override;
-    bool TargetsAlive() const override;
+    bool NestedAlive() const override;
     void ReleaseClosures() override;
 
 private:

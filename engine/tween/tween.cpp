@@ -27,7 +27,7 @@ Tween& Tween::SetEase(Ease ease, float overshoot) {
     return *this;
 }
 Tween& Tween::SetDelay(float seconds) {
-    if (!started_) delay_ = SaneSeconds(seconds);
+    if (!f_.started) delay_ = SaneSeconds(seconds);
     return *this;
 }
 Tween& Tween::SetLoops(int loops, LoopType type) {
@@ -40,12 +40,13 @@ Tween& Tween::SetUpdate(bool unscaled) {
     return *this;
 }
 Tween& Tween::SetRelative(bool relative) {
-    if (!started_) relative_ = relative;
+    if (!f_.started) relative_ = relative;
     return *this;
 }
 Tween& Tween::From(bool) { return *this; }
 Tween& Tween::SetTarget(TweenTarget target) {
     target_ = std::move(target);
+    checks_.guarded = target_.guarded;
     return *this;
 }
 Tween& Tween::SetAutoKill(bool autoKill) {
@@ -80,7 +81,7 @@ void Tween::SetCallback(Callback Callbacks::*slot, Callback cb, CallbackBit bit)
     }
     Callback& c = (*cb_).*slot;
     c = std::move(cb);
-    callbacks_ = c ? (callbacks_ | bit) : (callbacks_ & ~bit);
+    f_.callbacks = c ? (f_.callbacks | bit) : (f_.callbacks & ~bit);
 }
 
 Tween* Tween::Root() {
@@ -94,13 +95,13 @@ const Tween* Tween::Root() const {
     return t;
 }
 
-bool Tween::Running() const { return state_ == State::Running && Root()->state_ == State::Running; }
-bool Tween::IsActive() const { return Root()->state_ != State::Killed; }
+bool Tween::Running() const { return f_.state == State::Running && Root()->f_.state == State::Running; }
+bool Tween::IsActive() const { return Root()->f_.state != State::Killed; }
 bool Tween::IsPlaying() const {
     const Tween* r = Root();
-    return r->state_ == State::Running && !r->paused_;
+    return r->f_.state == State::Running && !r->f_.paused;
 }
-bool Tween::IsComplete() const { return Root()->state_ == State::Completed; }
+bool Tween::IsComplete() const { return Root()->f_.state == State::Completed; }
 
 double Tween::FullDuration() const {
     return static_cast<double>(delay_) + static_cast<double>(duration_) * (loops_ < 0 ? 1 : loops_);
@@ -110,11 +111,11 @@ bool Tween::HasTarget(const void* id) const { return id != nullptr && target_.id
 
 void Tween::Kill(bool complete) {
     if (parent_) return Root()->Kill(complete);
-    if (state_ == State::Killed) return;
+    if (f_.state == State::Killed) return;
     if (!TargetsAlive()) return KillSilently();  // callbacks may reach the dead target
-    if (complete && state_ == State::Running) {
+    if (complete && f_.state == State::Running) {
         Complete();
-        if (state_ == State::Killed) return;
+        if (f_.state == State::Killed) return;
     }
     MarkKilled();
     if (Has(kOnKill)) cb_->onKill();
@@ -122,28 +123,28 @@ void Tween::Kill(bool complete) {
 
 void Tween::Complete() {
     if (parent_) return Root()->Complete();
-    if (state_ != State::Running) return;
+    if (f_.state != State::Running) return;
     if (!TargetsAlive()) return KillSilently();
     if (loops_ < 0) loops_ = loopsDone_ + 1;  // endless: end of the current cycle
     position_ = FullDuration();
     Goto(position_, false);
 }
 
-void Tween::Pause() { Root()->paused_ = true; }
-void Tween::Play() { Root()->paused_ = false; }
+void Tween::Pause() { Root()->f_.paused = true; }
+void Tween::Play() { Root()->f_.paused = false; }
 
 void Tween::Restart() {
     if (parent_) return Root()->Restart();
-    if (state_ == State::Killed) return;
+    if (f_.state == State::Killed) return;
     if (!TargetsAlive()) return KillSilently();
     Rewind();
     position_ = 0;
-    state_ = State::Running;
-    paused_ = false;
+    f_.state = State::Running;
+    f_.paused = false;
 }
 
 void Tween::Rewind() {
-    if (started_) Apply(0.0f, true);
+    if (f_.started) Apply(0.0f, true);
     loopsDone_ = 0;
     completeFired_ = false;
 }
@@ -151,7 +152,7 @@ void Tween::Rewind() {
 void Tween::EndLoop(int, bool) {}
 
 void Tween::ReleaseClosures() {
-    callbacks_ = 0;
+    f_.callbacks = 0;
     // Moved out first: a closure's destructor finds no callbacks here.
     if (std::unique_ptr<Callbacks> c = std::move(cb_)) {
         c->onStart = nullptr;
@@ -163,9 +164,9 @@ void Tween::ReleaseClosures() {
 }
 
 void Tween::Goto(double pos, bool silent) {
-    if (!started_) {
+    if (!f_.started) {
         if (pos < delay_ - kTimeEps) return;  // still in the delay
-        started_ = true;
+        f_.started = true;
         Startup();
         if (!silent && Has(kOnStart)) {
             cb_->onStart();
@@ -211,14 +212,14 @@ void Tween::Finish() {
         if (Has(kOnComplete)) cb_->onComplete();
         return;
     }
-    state_ = State::Completed;
+    f_.state = State::Completed;
     loopsDone_ = loops_ < 0 ? loopsDone_ + 1 : loops_;
     if (Has(kOnStepComplete)) {
         cb_->onStepComplete();
-        if (state_ != State::Completed) return;
+        if (f_.state != State::Completed) return;
     }
     if (Has(kOnComplete)) cb_->onComplete();
-    if (state_ == State::Completed && autoKill_) {
+    if (f_.state == State::Completed && autoKill_) {
         MarkKilled();
         if (Has(kOnKill)) cb_->onKill();
     }

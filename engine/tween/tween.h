@@ -30,10 +30,14 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -53,7 +57,7 @@ enum class LoopType : uint8_t {
 
 // What a tween animates, for liveness and kill by target.
 struct TweenTarget {
-    bool guarded = false;             // the token is checked (first: every update reads it)
+    bool guarded = false;             // the token is checked
     std::weak_ptr<const void> token;  // expired = gone
     const void* id = nullptr;         // address used by Kill(target)
     // Components and objects are also treated as gone once marked for destruction.
@@ -133,7 +137,7 @@ public:
     bool IsPlaying() const;   // active, not paused, not complete
     bool IsComplete() const;  // finished (only observable with SetAutoKill(false))
     bool IsNested() const { return parent_ != nullptr; }
-    bool HasStarted() const { return started_; }
+    bool HasStarted() const { return f_.started; }
 
     float Duration() const { return duration_; }  // one cycle, seconds
     float Delay() const { return delay_; }
@@ -163,18 +167,34 @@ protected:
     virtual void EndLoop(int loopIndex, bool silent);
     // Back to the start values, silently.
     virtual void Rewind();
-    virtual bool TargetsAlive() const { return target_.Alive(); }
+    // This tween's target, and for a tween that holds others (a sequence)
+    // theirs too, through NestedAlive. Not virtual: the manager asks it of
+    // every tween every frame, and most have neither to check.
+    bool TargetsAlive() const {
+        if (std::bit_cast<uint16_t>(checks_) == 0) return true;
+        return (!checks_.guarded || target_.Alive()) && (!checks_.nested || NestedAlive());
+    }
+    virtual bool NestedAlive() const { return true; }
     // Drops callbacks and accessors (breaks reference cycles through captures).
     virtual void ReleaseClosures();
 
     float EaseAt(float t) const { return Evaluate(ease_, t, overshoot_); }
+    // Ease at t in [0, 1], where the default ease needs no clamping.
+    float EaseInside(float t) const {
+        return ease_ == Ease::OutQuad ? detail::OutQuad(t) : Evaluate(ease_, t, overshoot_);
+    }
     // Still running (the outermost sequence too): callbacks may have stopped it.
     bool Running() const;
     bool relative() const { return relative_; }
     LoopType loopType() const { return loopType_; }
 
+    // What a manager update can show without the virtual Apply: a value
+    // tween of that type (ValueTween<T>, whose Apply is final), or Other.
+    enum class Shown : uint8_t { Other, Float, Int, Vec2, Vec3, Vec4, Quat, Color };
+
     float duration_ = 0;
     bool isFrom_ = false;  // From() already set the start and end values
+    Shown shown_ = Shown::Other;
 
 private:
     friend class TweenManager;
@@ -186,30 +206,43 @@ private:
 
     Tween* Root();
     const Tween* Root() const;
-    void Advance(double dt);             // a manager update
+    // A manager update: advances a running, unpaused top-level tween by the
+    // frame's scaled or unscaled seconds.
+    // dt: the frame's scaled and unscaled seconds. kTimePasses: both are
+    // positive (most frames), so none is skipped.
+    template <bool kTimePasses>
+    void Step(const double (&dt)[2]);
+    // Running, not paused, started, no callbacks, in no sequence: an update
+    // that stays in the current cycle only has to show the new point.
+    bool Plain() const {
+        constexpr uint64_t kPlain = std::bit_cast<uint64_t>(Flags{State::Running, false, true, 0, false, {}});
+        return std::bit_cast<uint64_t>(f_) == kPlain;
+    }
     void Goto(double pos, bool silent);  // to a point of the own timeline
+    // Apply(t, false) of a manager update, called directly for value tweens.
+    void Show(float t);
     // Where `pos` of the own timeline falls: the cycle and the fraction into
     // it; true when that is the end (loops cycles run; frac stays as passed).
     bool CyclePoint(double pos, int loops, int* loop, double* frac) const;
     // The point Apply shows in cycle `loop` (odd yoyo cycles run backward).
     float CycleFraction(int loop, double frac) const {
-        const bool backward = loopType_ == LoopType::Yoyo && (loop % 2) == 1;
+        const bool backward = loopType_ == LoopType::Yoyo && (loop & 1) != 0;  // loop >= 0
         return static_cast<float>(backward ? 1.0 - frac : frac);
     }
     void Finish();
     void MarkKilled() {
-        state_ = State::Killed;
+        f_.state = State::Killed;
         ++listChanges_;
     }
     void KillSilently() { MarkKilled(); }
     // The callbacks live apart, made when the first is set: most tweens have
     // none, and an update then reads only the few fields below and the value
-    // tween's own. callbacks_ says which are set.
+    // tween's own. f_.callbacks says which are set.
     struct Callbacks {
         Callback onStart, onUpdate, onStepComplete, onComplete, onKill;
     };
     enum CallbackBit : uint8_t { kOnStart = 1, kOnUpdate = 2, kOnStepComplete = 4, kOnComplete = 8, kOnKill = 16 };
-    bool Has(CallbackBit bit) const { return (callbacks_ & bit) != 0; }
+    bool Has(CallbackBit bit) const { return (f_.callbacks & bit) != 0; }
     void SetCallback(Callback Callbacks::*slot, Callback cb, CallbackBit bit);
 
     // Bumped whenever a tween is killed or moved into a sequence: a manager
@@ -225,14 +258,29 @@ private:
     int loopsDone_ = 0;
     Ease ease_ = kDefaultEase;
     LoopType loopType_ = LoopType::Restart;
-    State state_ = State::Running;
-    uint8_t callbacks_ = 0;  // CallbackBit set
+    // The flags that decide whether an update may take the short way, in
+    // one word (see Plain).
+    struct Flags {
+        State state = State::Running;
+        bool paused = false;
+        bool started = false;
+        uint8_t callbacks = 0;     // CallbackBit set
+        bool inSequence = false;   // parent_ is set
+        uint8_t unused[3] = {};
+    };
+    static_assert(sizeof(Flags) == sizeof(uint64_t));
+    Flags f_;
     bool unscaled_ = false;
     bool relative_ = false;
     bool autoKill_ = true;
-    bool paused_ = false;
-    bool started_ = false;
     bool completeFired_ = false;  // nested: OnComplete ran in this pass of the parent
+    // What TargetsAlive has to look at, both tested at once.
+    struct Checks {
+        bool guarded = false;  // target_.guarded
+        bool nested = false;   // holds other tweens (a sequence)
+    };
+    static_assert(sizeof(Checks) == sizeof(uint16_t));
+    Checks checks_;
 
     TweenTarget target_;
     std::unique_ptr<Callbacks> cb_;
@@ -257,25 +305,6 @@ inline bool Tween::CyclePoint(double pos, int loops, int* loop, double* frac) co
     *loop = static_cast<int>(cycles);
     *frac = cycles - *loop;
     return false;
-}
-
-inline void Tween::Advance(double dt) {
-    if (!TargetsAlive()) {
-        KillSilently();
-        return;
-    }
-    position_ += dt;
-    // Most updates: a started top-level tween without callbacks, still in the
-    // cycle it was in. Goto would only show the new point.
-    if (started_ && callbacks_ == 0 && !parent_) {
-        int loop = 0;
-        double frac = 1.0;
-        if (!CyclePoint(position_, loops_, &loop, &frac) && loop == loopsDone_) {
-            Apply(CycleFraction(loop, frac), false);
-            return;
-        }
-    }
-    Goto(position_, false);
 }
 
 // ---- interpolation of the value types ----
@@ -315,19 +344,120 @@ inline Color TweenOffset<Color>(const Color& a, const Color& b) {
     return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
 }
 
+// The setter of a value tween: any callable taking a const T&, like a
+// std::function<void(const T&)>, but called through one function pointer
+// (Invoke: an empty one does nothing, without a test) and kept in place when it
+// is small: a lambda capturing a few pointers, or a std::function. Empty
+// when made from nothing, a null pointer or an empty std::function; calling
+// an empty one throws std::bad_function_call, as std::function does.
+template <class T>
+class TweenSetter {
+public:
+    TweenSetter() noexcept = default;
+    TweenSetter(std::nullptr_t) noexcept {}
+    template <class F, std::enable_if_t<!std::is_same_v<std::decay_t<F>, TweenSetter> &&
+                                            std::is_invocable_v<std::decay_t<F>&, const T&>,
+                                        int> = 0>
+    TweenSetter(F&& f) {  // NOLINT: converts like std::function
+        using D = std::decay_t<F>;
+        if constexpr (std::is_pointer_v<D> || IsFunction<D>::value)
+            if (!f) return;
+        if constexpr (kInPlace<D>) {
+            ::new (static_cast<void*>(buf_)) D(std::forward<F>(f));
+            call_ = [](void* b, const T& v) { std::invoke(*std::launder(static_cast<D*>(b)), v); };
+            if constexpr (!std::is_trivially_copyable_v<D>) manage_ = &ManageInPlace<D>;
+        } else {
+            D* heap = new D(std::forward<F>(f));
+            std::memcpy(buf_, &heap, sizeof heap);
+            call_ = [](void* b, const T& v) { std::invoke(**static_cast<D**>(b), v); };
+            manage_ = &ManageOnHeap<D>;
+        }
+    }
+    TweenSetter(TweenSetter&& o) noexcept { Take(o); }
+    TweenSetter& operator=(TweenSetter&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            Take(o);
+        }
+        return *this;
+    }
+    TweenSetter& operator=(std::nullptr_t) noexcept {
+        Reset();
+        return *this;
+    }
+    TweenSetter(const TweenSetter&) = delete;
+    TweenSetter& operator=(const TweenSetter&) = delete;
+    ~TweenSetter() { Reset(); }
+
+    explicit operator bool() const noexcept { return call_ != &Nothing; }
+    void operator()(const T& v) const {
+        if (call_ == &Nothing) throw std::bad_function_call();
+        call_(buf_, v);
+    }
+    // Calls it if set.
+    void Invoke(const T& v) const { call_(buf_, v); }
+
+private:
+    template <class D>
+    struct IsFunction : std::false_type {};
+    template <class Sig>
+    struct IsFunction<std::function<Sig>> : std::true_type {};
+    static constexpr size_t kSize = 32;  // a std::function fits
+    template <class D>
+    static constexpr bool kInPlace = sizeof(D) <= kSize && alignof(D) <= alignof(void*) &&
+                                     std::is_nothrow_move_constructible_v<D>;
+    enum class Op { Move, Destroy };
+    template <class D>
+    static void ManageInPlace(Op op, void* dst, void* src) {
+        D* from = std::launder(static_cast<D*>(src));
+        if (op == Op::Move) ::new (dst) D(std::move(*from));
+        from->~D();
+    }
+    template <class D>
+    static void ManageOnHeap(Op op, void* dst, void* src) {
+        if (op == Op::Move)
+            std::memcpy(dst, src, sizeof(D*));
+        else
+            delete *static_cast<D**>(src);
+    }
+    void Take(TweenSetter& o) noexcept {
+        if (o.call_ == &Nothing) return;
+        if (o.manage_)
+            o.manage_(Op::Move, buf_, o.buf_);
+        else
+            std::memcpy(buf_, o.buf_, kSize);
+        call_ = o.call_;
+        manage_ = o.manage_;
+        o.call_ = &Nothing;
+        o.manage_ = nullptr;
+    }
+    void Reset() noexcept {
+        if (manage_) manage_(Op::Destroy, nullptr, buf_);
+        call_ = &Nothing;
+        manage_ = nullptr;
+    }
+    static void Nothing(void*, const T&) {}
+
+    void (*call_)(void* buf, const T& v) = &Nothing;
+    void (*manage_)(Op op, void* dst, void* src) = nullptr;  // null: nothing to destroy, moved by copying bytes
+    alignas(void*) mutable unsigned char buf_[kSize];
+};
+
 // A value read through a getter and written through a setter.
 // Types: float, int (rounded to nearest), Vec2, Vec3, Vec4, Quat (slerp), Color.
 template <class T>
 class ValueTween : public Tween {
 public:
     using Getter = std::function<T()>;
-    using Setter = std::function<void(const T&)>;
+    using Setter = TweenSetter<T>;
     // Turns (start, requested end) into the end used, at start (e.g. the
     // shortest way round for Euler angles, a look-at rotation).
     using EndResolver = std::function<T(const T& start, const T& end)>;
 
     ValueTween(Getter get, Setter set, const T& end, float duration)
-        : Tween(duration), end_(end), start_(end), set_(std::move(set)), get_(std::move(get)) {}
+        : Tween(duration), end_(end), start_(end), set_(std::move(set)), get_(std::move(get)) {
+        shown_ = ShownAs();
+    }
 
     Tween& From(bool relative = false) override;
     ValueTween& SetEndResolver(EndResolver r) {
@@ -339,10 +469,27 @@ public:
 
 protected:
     void Startup() override;
-    void Apply(float t, bool silent) override;
+    // Final: a manager update shows the value through Tween::Show, not Apply.
+    void Apply(float t, bool) final { ShowAt(t); }
     void ReleaseClosures() override;
 
 private:
+    friend class Tween;
+    static constexpr Shown ShownAs() {
+        if constexpr (std::is_same_v<T, float>) return Shown::Float;
+        if constexpr (std::is_same_v<T, int>) return Shown::Int;
+        if constexpr (std::is_same_v<T, Vec2>) return Shown::Vec2;
+        if constexpr (std::is_same_v<T, Vec3>) return Shown::Vec3;
+        if constexpr (std::is_same_v<T, Vec4>) return Shown::Vec4;
+        if constexpr (std::is_same_v<T, Quat>) return Shown::Quat;
+        if constexpr (std::is_same_v<T, Color>) return Shown::Color;
+        return Shown::Other;
+    }
+    // t in [0, 1] (a cycle fraction).
+    void ShowAt(float t) {
+        set_.Invoke(TweenLerp(start_, end_, EaseInside(t)));
+    }
+
     // The values and the setter first: an update reads nothing else here.
     T end_;
     T start_;
@@ -373,16 +520,49 @@ void ValueTween<T>::Startup() {
 }
 
 template <class T>
-void ValueTween<T>::Apply(float t, bool) {
-    if (set_) set_(TweenLerp(start_, end_, EaseAt(t)));
-}
-
-template <class T>
 void ValueTween<T>::ReleaseClosures() {
     Tween::ReleaseClosures();
     get_ = nullptr;
     set_ = nullptr;
     resolve_ = nullptr;
+}
+
+[[gnu::always_inline]] inline void Tween::Show(float t) {
+    // Float first: most value tweens animate one float.
+    if (shown_ == Shown::Float) return static_cast<ValueTween<float>*>(this)->ShowAt(t);
+    switch (shown_) {
+        case Shown::Float: return static_cast<ValueTween<float>*>(this)->ShowAt(t);
+        case Shown::Int: return static_cast<ValueTween<int>*>(this)->ShowAt(t);
+        case Shown::Vec2: return static_cast<ValueTween<Vec2>*>(this)->ShowAt(t);
+        case Shown::Vec3: return static_cast<ValueTween<Vec3>*>(this)->ShowAt(t);
+        case Shown::Vec4: return static_cast<ValueTween<Vec4>*>(this)->ShowAt(t);
+        case Shown::Quat: return static_cast<ValueTween<Quat>*>(this)->ShowAt(t);
+        case Shown::Color: return static_cast<ValueTween<Color>*>(this)->ShowAt(t);
+        case Shown::Other: break;
+    }
+    Apply(t, false);
+}
+
+template <bool kTimePasses>
+[[gnu::always_inline]] inline void Tween::Step(const double (&dt)[2]) {
+    if (Plain()) {
+        // Most updates: a started top-level tween without callbacks, still in
+        // the cycle it was in. Goto would only show the new point.
+        const double step = dt[unscaled_];
+        if (!kTimePasses && !(step > 0)) return;
+        if (!TargetsAlive()) return KillSilently();
+        position_ += step;
+        int loop = 0;
+        double frac = 1.0;
+        if (!CyclePoint(position_, loops_, &loop, &frac) && loop == loopsDone_) return Show(CycleFraction(loop, frac));
+        return Goto(position_, false);
+    }
+    if (f_.state != State::Running || f_.paused || parent_) return;
+    const double step = dt[unscaled_];
+    if (!kTimePasses && !(step > 0)) return;
+    if (!TargetsAlive()) return KillSilently();
+    position_ += step;
+    Goto(position_, false);
 }
 
 extern template class ValueTween<float>;

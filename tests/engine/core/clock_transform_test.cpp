@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <cstring>
 #include <functional>
+#include <limits>
+#include <vector>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -96,6 +99,51 @@ TEST(Transform, WorldPoseOfADeepChain) {
         EXPECT_FLOAT_EQ(leaf->position().x, 3);
         EXPECT_FLOAT_EQ(leaf->position().y, kLevels - 1);
     });
+}
+
+// A dirty root answers position and rotation without its matrix: the very
+// bits the matrix gives (a -0 comes back +0), whatever the scale, and after a
+// detach; a position the matrix turns to NaN goes through the matrix.
+TEST(Transform, RootPoseReadsTheSameBitsAsItsMatrix) {
+    struct Case {
+        const char* name;
+        Vec3 position;
+        Vec3 eulerDegrees;
+        Vec3 scale = Vec3(1);
+        bool detach = false;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const Case cases[] = {
+        {.name = "plain", .position = {1.5f, -2.25f, 1e7f}, .eulerDegrees = {10, 200, 33}},
+        {.name = "negative zeros", .position = {-0.0f, 0.0f, -0.0f}, .eulerDegrees = {0, -0.0f, 0}},
+        {.name = "scaled", .position = {3, 4, 5}, .eulerDegrees = {90, 0, 0}, .scale = {2, -1, 1e-6f}},
+        {.name = "detached", .position = {-7, 1, 0.125f}, .eulerDegrees = {0, 45, 0}, .detach = true},
+        {.name = "infinite", .position = {inf, 0, 1}, .eulerDegrees = {0, 30, 0}},
+    };
+    auto bits = [](const auto& v) {
+        std::vector<unsigned char> b(sizeof v);
+        std::memcpy(b.data(), &v, sizeof v);
+        return b;
+    };
+    for (const Case& c : cases) {
+        World world;
+        Transform& parent = world.CreateObject("Parent").transform();
+        Transform& t = world.CreateObject("Root").transform();
+        if (c.detach) {
+            parent.SetPosition({1, 2, 3});
+            t.SetParent(&parent);
+        }
+        t.SetPosition(c.position);
+        t.SetRotation(Euler(c.eulerDegrees));
+        t.SetLocalScale(c.scale);
+        if (c.detach) t.SetParent(nullptr);
+        const Vec3 position = t.position();
+        const Quat rotation = t.rotation();
+        const Mat4 m = t.localToWorldMatrix();  // settles the transform
+        EXPECT_EQ(bits(position), bits(Vec3(m[3]))) << c.name;
+        EXPECT_EQ(bits(position), bits(t.position())) << c.name;
+        EXPECT_EQ(bits(rotation), bits(t.rotation())) << c.name;
+    }
 }
 
 TEST(Transform, EulerRoundTrips) {

@@ -294,6 +294,33 @@ TEST_F(RaycastTest, CastsSeeMovesAndShapeEditsAtOnce) {
     EXPECT_GT(PhysicsScene::Of(world).refitCount(), 0);
 }
 
+// Several moves before the next cast, at different depths and with poses read in between: the cast sees the last.
+TEST_F(RaycastTest, ACastSeesTheLastOfSeveralMovesAboveTheCollider) {
+    auto& capsule = Add<CapsuleCollider>("capsule", {0, 0, 0});
+    GameObject& root = world.CreateObject("root");
+    GameObject& arm = world.CreateObject("arm");
+    arm.transform().SetParent(&root.transform());
+    capsule.transform().SetParent(&arm.transform());
+    RaycastHit hit;
+    auto hitsAtX = [&](float x) {
+        return Physics::Raycast(Vec3{x, 5, 0}, Vec3{0, -1, 0}, 100.0f, -1, &hit) && NameOf(hit) == "capsule";
+    };
+    ASSERT_TRUE(hitsAtX(0));
+
+    capsule.transform().SetLocalPosition({1, 0, 0});  // the leaf first, then its parents twice, no read between
+    root.transform().SetPosition({10, 0, 0});
+    root.transform().SetPosition({20, 0, 0});
+    arm.transform().SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(hitsAtX(26));
+    EXPECT_FALSE(hitsAtX(11));
+
+    root.transform().SetPosition({30, 0, 0});
+    EXPECT_FLOAT_EQ(arm.transform().position().x, 35);  // the arm's pose is read; the capsule's is still stale
+    root.transform().SetPosition({40, 0, 0});
+    EXPECT_TRUE(hitsAtX(46));
+    EXPECT_FALSE(hitsAtX(36));
+}
+
 TEST_F(RaycastTest, RaysStartingInsideConvexShapesPassThroughThem) {
     Add<BoxCollider>("room", {0, 0, 0}, {}, {10, 10, 10});
     Add<SphereCollider>("ball", {0, 0, 3});

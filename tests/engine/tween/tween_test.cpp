@@ -2,6 +2,10 @@
 // liveness of targets, scaled and unscaled time, update order.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
+
 #include "tween_fixture.h"
 
 namespace engine {
@@ -397,6 +401,74 @@ TEST_F(TweenWorld, KillingDuringAnUpdateIsSafe) {
     EXPECT_FALSE(tc->IsActive());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
     EXPECT_GT(c, 0.0f);
+}
+
+// ---- the setter of value tweens ----
+
+float g_written = 0;
+void WriteGlobal(const float& v) { g_written = v; }
+
+// Small captures stay in place, large ones go to the heap; a std::function
+// or a function pointer is taken as it is. Each must survive being moved
+// twice and release its captures when cleared.
+TEST(TweenSetter, KeepsWhatItWasMadeFromThroughMovesAndReleasesIt) {
+    struct Case {
+        const char* name;
+        std::function<TweenSetter<float>(float* out, std::shared_ptr<int> token)> make;
+        bool readsGlobal = false;
+    };
+    const Case cases[] = {
+        {.name = "small lambda",
+         .make = [](float* out, std::shared_ptr<int> token) {
+             return TweenSetter<float>([out, token](const float& v) { *out = v; });
+         }},
+        {.name = "large lambda",
+         .make = [](float* out, std::shared_ptr<int> token) {
+             std::array<double, 8> pad{};
+             return TweenSetter<float>([out, token, pad](const float& v) { *out = v + static_cast<float>(pad[7]); });
+         }},
+        {.name = "std::function",
+         .make = [](float* out, std::shared_ptr<int> token) {
+             std::function<void(const float&)> f = [out, token](const float& v) { *out = v; };
+             return TweenSetter<float>(f);
+         }},
+        {.name = "function pointer",
+         .make = [](float*, std::shared_ptr<int>) { return TweenSetter<float>(&WriteGlobal); },
+         .readsGlobal = true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float out = 0;
+        g_written = 0;
+        auto token = std::make_shared<int>(0);
+        TweenSetter<float> first = c.make(&out, token);
+        TweenSetter<float> second(std::move(first));
+        TweenSetter<float> third;
+        third = std::move(second);
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(second);
+        ASSERT_TRUE(third);
+        third(2.5f);
+        EXPECT_EQ(c.readsGlobal ? g_written : out, 2.5f);
+        third = nullptr;
+        EXPECT_FALSE(third);
+        EXPECT_EQ(token.use_count(), 1);
+    }
+}
+
+TEST_F(TweenWorld, AnEmptySetterIsEmptyLikeAStdFunction) {
+    void (*none)(const float&) = nullptr;
+    TweenSetter<float> empties[] = {TweenSetter<float>(), TweenSetter<float>(nullptr),
+                                    TweenSetter<float>(std::function<void(const float&)>()), TweenSetter<float>(none)};
+    for (const TweenSetter<float>& empty : empties) {
+        EXPECT_FALSE(empty);
+        EXPECT_THROW(empty(1.0f), std::bad_function_call);
+    }
+    // A tween without a setter runs to its end without writing anything.
+    bool done = false;
+    tweens.To<float>([] { return 0.0f; }, nullptr, 1.0f, 0.1f)->OnComplete([&] { done = true; });
+    Frames(10);
+    EXPECT_TRUE(done);
 }
 
 TEST_F(TweenWorld, EachWorldHasItsOwnManager) {

@@ -47,7 +47,8 @@ struct Character {
 };
 
 inline Character MakeCharacter(engine::World& world, const engine::Vec3& at, float yawDegrees = 0) {
-    engine::NavMesh::SetActive(world, FloorWithBoxMesh());
+    // Setting the mesh again would place every agent of the world afresh.
+    if (engine::NavMesh::Active(world) != FloorWithBoxMesh()) engine::NavMesh::SetActive(world, FloorWithBoxMesh());
     Character c;
     c.object = &world.CreateObject("Character");
     c.object->transform().SetPosition(at);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -311,6 +312,34 @@ TEST(RootMotionLife, DisablingStopsTheMove) {
     EXPECT_EQ(r.calls, 1);
     EXPECT_FALSE(r.last);
     EXPECT_FALSE(c.mover->Destination());
+}
+
+// Many characters at once, most of them destroyed mid-walk and new ones made
+// after: the others walk on and arrive (and nothing reads a gone character).
+TEST(RootMotionCrowd, CharactersComingAndGoingLeaveTheOthersWalking) {
+    engine::World world;
+    std::vector<Character> crowd;
+    std::deque<StopRecorder> stops;
+    auto send = [&](const Vec3& from, const Vec3& to) {
+        crowd.push_back(MakeCharacter(world, from));
+        ASSERT_TRUE(crowd.back().mover->SetDestination(to, stops.emplace_back().Callback()));
+    };
+    for (int i = 0; i < 100; ++i) {
+        const float x = -8.0f + 16.0f * static_cast<float>(i % 10) / 9.0f;
+        const float z = (i / 10 % 2 ? 1.0f : -1.0f) * (2.5f + 0.55f * static_cast<float>(i / 20));
+        send({x, 0, z}, {-x, 0, -z});
+    }
+    world.StepFrames(30);
+    for (size_t i = 0; i < crowd.size(); ++i)
+        if (i % 4 != 0) world.Destroy(*crowd[i].object);
+    world.StepFrames(2);
+    for (int i = 0; i < 10; ++i) send({-8.0f + 1.6f * static_cast<float>(i), 0, 8}, {0, 0, -8});
+    for (int frame = 0; frame < 60 * 40; ++frame) world.Step();
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        if (i < 100 && i % 4 != 0) continue;
+        EXPECT_EQ(stops[i].calls, 1) << "character " << i;
+        EXPECT_TRUE(stops[i].last) << "character " << i;
+    }
 }
 
 }  // namespace
