@@ -52,6 +52,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
         .Field("NoviceTwo", &GameManager::NoviceTwo)
         .Field("NoviceThree", &GameManager::NoviceThree)
         .Field("ThreeImag", &GameManager::ThreeImag)
+        .Field("ControlsHint", &GameManager::ControlsHint)
         .Field("AllSkillUi", &GameManager::AllSkillUi)
         .Field("levelBar", &GameManager::levelBar)
         .Field("BloodIma", &GameManager::BloodIma)
@@ -187,8 +188,8 @@ void GameManager::HideAllUI() {
         if (UI* ui = r->get()) ui->HideUI();
 }
 
-void GameManager::HideTutorialHints() {
-    for (auto* hint : {&NoviceOne, &NoviceTwo, &NoviceThree, &ThreeImag}) Show(*hint, false);
+void GameManager::HideLevelHints() {
+    for (auto* hint : {&NoviceOne, &NoviceTwo, &NoviceThree, &ThreeImag, &ControlsHint}) Show(*hint, false);
 }
 
 void GameManager::SetBGMState() {

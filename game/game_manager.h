@@ -60,6 +60,7 @@ public:
     engine::Ref<Upgrade> upgrade;
     engine::Ref<engine::Transform> ShopBtn;
     engine::Ref<engine::Transform> NoviceOne, NoviceTwo, NoviceThree, ThreeImag;
+    engine::Ref<engine::Transform> ControlsHint;  // the standing "tap to throw, hold to fire" line
     std::vector<engine::Ref<SkillUi>> AllSkillUi;
     engine::Ref<LevelBar> levelBar;
     engine::Ref<engine::Transform> BloodIma;
@@ -94,8 +95,9 @@ public:
     void ShowToast(const std::string& msg);
     void StartGame();
     void HideAllUI();
-    // Hides the tutorial hints (NoviceOne to ThreeImag): the level has ended.
-    void HideTutorialHints();
+    // Hides the hints over the level (the tutorial's NoviceOne to ThreeImag and the controls' standing hint): the
+    // level has ended and the result screen's buttons sit where they were. The next scene load brings them back.
+    void HideLevelHints();
     // Music on exactly while sound is on (scene start, the sound switch).
     void SetBGMState();
     // Starts the level: reports it, slides the upgrade panel and the shop button away, brings in the carousel,

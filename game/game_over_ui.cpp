@@ -67,7 +67,7 @@ void GameOverUI::ShowUI(bool gameVictor) {
     GameManager* gm = LiveGameManager();
     if (gm) {
         gm->IsGameJIEBOol = true;
-        gm->HideTutorialHints();  // the closing wave's arrival shows one again
+        gm->HideLevelHints();  // the closing wave's arrival shows one again
     }
     gs.SaveUserData();
     if (gm)
@@ -103,7 +103,7 @@ void GameOverUI::Gamefail() {
     data.LastWin = false;
     if (gm) {
         gm->IsGameJIEBOol = true;
-        gm->HideTutorialHints();
+        gm->HideLevelHints();
     }
     gs.SaveUserData();
     PlayClick();

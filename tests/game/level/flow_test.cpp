@@ -126,11 +126,12 @@ TEST_F(LevelTest, PlayOnTheTutorialStartsAtTheCameraArrivalWithTheAimingHint) {
     EXPECT_EQ(TheLevel().Index, 2);
     EXPECT_FALSE(gm.NoviceOne->gameObject().activeSelf());
     EXPECT_FALSE(gm.NoviceTwo->gameObject().activeSelf());
-    // The closing wave wins: no hint shows through the result screen.
+    // The closing wave wins: no hint shows through the result screen (the standing one sat under its buttons).
+    ASSERT_TRUE(gm.ControlsHint && gm.ControlsHint->gameObject().activeInHierarchy());
     Kill(2);
     StepSeconds(1.4);
     ASSERT_TRUE(Over().Ended());
-    for (auto* hint : {&gm.NoviceOne, &gm.NoviceTwo, &gm.NoviceThree, &gm.ThreeImag})
+    for (auto* hint : {&gm.NoviceOne, &gm.NoviceTwo, &gm.NoviceThree, &gm.ThreeImag, &gm.ControlsHint})
         EXPECT_FALSE((*hint)->gameObject().activeSelf()) << (*hint)->gameObject().name();
 }
 
@@ -278,6 +279,7 @@ TEST_F(LevelTest, HitPointsBelowOneLoseOnceAndTheFirstEndingWins) {
         EXPECT_EQ(LevelEnds(1), c.lost ? 1 : 0);
         if (!c.lost) continue;
         EXPECT_TRUE(Over().GameFail->gameObject().activeSelf());
+        EXPECT_FALSE(Manager().ControlsHint->gameObject().activeSelf());  // it would sit under the retry button
         EXPECT_EQ(Stored()["LastWin"], false);
         for (auto& e : TheLevel().levelDatas[0].AllEnemy) EXPECT_FALSE(e->IsWalk);
         EXPECT_TRUE(Manager().PlayGameBool);  // the defeat leaves it
