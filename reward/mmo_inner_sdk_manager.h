@@ -72,11 +72,7 @@ struct MMOEventValue {
     static constexpr const char* UserProfile = "profile";
     static constexpr const char* UserFirstSubmit = "first_submit";
     static constexpr const char* UserFirstLater = "first_later";
-    // Advert placements (ShowRV, ShowIV and LogRVBtnShow).
-    static constexpr const char* PlaceBonusGeneral = "mmo_bonus_general";
-    static constexpr const char* PlaceBonusInstall = "mmo_bonus_install";
-    static constexpr const char* PlaceInstallRefused = "mmo_install_refused";
-    static constexpr const char* PlaceSkinPiece = "mmo_skin_piece";
+    // The bonus screens' advert positions are in reward/ui/mmo_bonus.h.
 };
 
 class MMOInnerSDKManager : public MMONormalSingleton<MMOInnerSDKManager> {

@@ -181,6 +181,7 @@ void MMOModule::RequestInitData(std::function<void()> pDelSyncDone) {
             auto& requests = MMOAPIRequestManager::Instance();
             requests.SetData(login);
             MMODataSyncManager::Instance().SyncUserData();  // a bad server copy changes nothing
+            MMONameReport::ResendPending();  // a name the server has not taken yet
             if (done) done();
             requests.SendRequest<MMORequestInviteProgress, MMORespondInviteProgress>(
                 MMORequestInviteProgress(login.MyInviteCode()),

@@ -26,13 +26,15 @@
 #include "engine/ui/ui_event.h"
 #include "reward/mmo_agent.h"
 #include "reward/mmo_inner_sdk_manager.h"
+#include "reward/ui/mmo_bonus.h"
+#include "reward/ui/mmo_guide.h"
 #include "reward/ui/mmo_host_widgets.h"
 #include "reward/ui/mmo_screens.h"
 
 namespace reward {
 
 inline constexpr const char* kMMOModuleTemplatePath = "mmo/prefabs/MMOModule.json";
-inline constexpr const char* kMMOMovieTemplatePath = "mmo/prefabs/MMOMovie";
+inline constexpr const char* kMMOMovieTemplatePath = "mmo/prefabs/MMOMovie.json";
 inline constexpr int kMMOLevelBarSpan = 20;   // levels per segment of the host's level bar
 inline constexpr int kMMOLevelBarDelta = 5;   // levels between its milestone spots
 

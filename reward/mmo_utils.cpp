@@ -15,7 +15,22 @@ std::function<float(float)>& DrawSource() {
     static std::function<float(float)> source;
     return source;
 }
+std::function<int(int, int)>& IntDrawSource() {
+    static std::function<int(int, int)> source;
+    return source;
+}
 }  // namespace
+
+void MMOUtils::SetIntDrawSource(std::function<int(int min, int max)> source) { IntDrawSource() = std::move(source); }
+
+int MMOUtils::RandomInt(int pMin, int pMax) {
+    if (pMax <= pMin) return pMin;
+    if (IntDrawSource()) return std::clamp(IntDrawSource()(pMin, pMax), pMin, pMax);
+    std::uniform_int_distribution<int> draw(pMin, pMax);
+    if (engine::World* world = engine::World::CurrentOrNull()) return draw(world->random().generator());
+    static thread_local std::mt19937 gen(12345);  // without a world, as DrawUpTo
+    return draw(gen);
+}
 
 void MMOUtils::SetDrawSource(std::function<float(float max)> source) { DrawSource() = std::move(source); }
 

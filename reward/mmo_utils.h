@@ -45,6 +45,13 @@ public:
         return T{};
     }
 
+    // A uniform integer in [pMin, pMax], both ends included (pMin when pMax < pMin), from the World's random
+    // source, or from the source set below.
+    static int RandomInt(int pMin, int pMax);
+    // Replaces RandomInt's draw: source(min, max) gives the value (tests script their draws; the answer is
+    // kept inside [min, max]; null restores the World's random source).
+    static void SetIntDrawSource(std::function<int(int min, int max)> source);
+
     // Resource paths of the icons, and the icons (sprites, through
     // MMOResourceManager::LoadRes; null when there is none).
     static std::string TaskIconPath(MMOTaskType pType);

@@ -6,13 +6,19 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scramble.h"
 #include "engine/core/log.h"
+#include "engine/schedule/schedule.h"
 #include "engine/device/device.h"
 #include "reward/double/reward_server_double.h"
 #include "reward/mmo_const_config.h"
 #include "reward/mmo_module.h"
 #include "reward/mmo_resource_manager.h"
 #include "reward/mmo_user_data.h"
+#include "reward/mmo_api_request.h"
+#include "reward/mmo_api_types.h"
+#include "reward/mmo_inner_sdk_manager.h"
 #include "reward/ui/mmo_daily.h"
+#include "reward/ui/mmo_invite.h"
+#include "reward/ui/mmo_guide.h"
 #include "reward/ui/mmo_screens.h"
 #include "reward/ui/mmo_types.h"
 #include "sdk/sdk_manager.h"
@@ -25,16 +31,26 @@ constexpr const char* kBundleResource = "bundle.bytes";
 constexpr const char* kLevelBarPrefab = "mmo/prefabs/MMOLevelBar.json";
 constexpr const char* kButtonsPrefab = "mmo/prefabs/MMOBtns.json";
 
-// Every call of the module answered: a login with no server copy, an empty invitation list, uploads kept.
-void ServeEveryCall(reward_test::RewardServer& server) {
+// Every call of the module answered: a login with no server copy, `invitees` invited players, uploads kept.
+void ServeEveryCall(reward_test::RewardServer& server, int invitees) {
     using reward_test::RewardServer;
     server.On("login", [](const RewardServer::Call&) {
         return RewardServer::Ok({{"index_id", "1"}, {"user_id", "preview"}, {"invite_code", "PREVIEW"},
                                  {"who_invite", ""}, {"data", ""}, {"level", 1}, {"roblox_id", ""},
                                  {"velmo_id", "P1"}, {"version", 0}});
     });
-    server.On("invite_progress",
-              [](const RewardServer::Call&) { return RewardServer::Ok({{"allUser", nlohmann::json::array()}}); });
+    server.On("invite_progress", [invitees](const RewardServer::Call&) {
+        nlohmann::ordered_json users = nlohmann::ordered_json::array();
+        for (int i = 0; i < invitees; ++i)
+            users.push_back({{"velmoID", "FRIEND" + std::to_string(4711 + 37 * i)}, {"level", (3 * i) % 16}});
+        return RewardServer::Ok({{"allUser", users}});
+    });
+    // A friend's code is accepted; the player's own code is refused, so both outcomes can be seen.
+    server.On("set_invite", [](const RewardServer::Call& c) {
+        auto j = nlohmann::json::parse(c.plainJson, nullptr, false);
+        const bool own = j.is_object() && j.value("code", std::string()) == "PREVIEW";
+        return own ? RewardServer::Status(2) : RewardServer::Ok("");
+    });
     server.OnAny([](const RewardServer::Call&) { return RewardServer::Ok(""); });
 }
 
@@ -118,7 +134,10 @@ void PreviewAgent::LogEvent(const std::string& pEvent, const std::string& pKey, 
     Note("event " + pEvent + " " + pKey + "=" + pValue);
 }
 
-std::string PreviewAgent::GetConfig(const std::string&) { return {}; }
+std::string PreviewAgent::GetConfig(const std::string& pKey) {
+    auto it = remote.find(pKey);
+    return it == remote.end() ? std::string() : it->second;
+}
 
 void PreviewAgent::Share(const std::string& pContent) { Note("share: " + pContent); }
 
@@ -130,10 +149,11 @@ PreviewHost::PreviewHost(engine::World& world, const PreviewOptions& options) : 
     agent_ = std::make_shared<PreviewAgent>();
     agent_->level = std::max(1, options.level);
     agent_->diamond = options.balance;
+    agent_->remote = options.remote;
     agent_->onChange = [this] { Redraw(); };
 
     server_ = std::make_unique<reward_test::RewardServer>();
-    ServeEveryCall(*server_);
+    ServeEveryCall(*server_, options.invitees);
     reward::MMOConstConfig::SetLoader(nullptr);  // the shipped settings file
     reward::MMOConstConfig* config = reward::MMOConstConfig::Instance();
     if (!config) {
@@ -141,6 +161,11 @@ PreviewHost::PreviewHost(engine::World& world, const PreviewOptions& options) : 
         return;
     }
     config->ServerUrl = server_->BaseUrl();
+    // Invitations are allowed: 5 friends who reach level 10 (a --remote answer of the same key stands).
+    agent_->remote.emplace(config->InvitableParam, "1");
+    agent_->remote.emplace(config->InviteCountParam, "5");
+    agent_->remote.emplace(config->InviteLevelParam, "10");
+    if (options.movie) agent_->remote.emplace(config->MMOMovieSwitchParam, "1");
 
     std::string why;
     if (!Bundle()) {
@@ -161,11 +186,24 @@ PreviewHost::PreviewHost(engine::World& world, const PreviewOptions& options) : 
         data.FinishFirstSubmit();
         data.FinishGuide();
     }
+    if (options.seedSkins) SeedSkins();
     BuildGameScreen();
     reward::MMOModule::Instance().Init(agent_, [this] { OnInitOver(); });
 }
 
 PreviewHost::~PreviewHost() { reward::MMOResourceManager::SetLoader(nullptr); }
+
+void PreviewHost::SeedSkins() {
+    reward::MMOUserData& data = reward::MMOUserData::Instance();
+    const reward::MMOTableSkin& skins = reward::MMOTableSkin::Instance();
+    for (int i = 0; i < skins.Count() && i < 3; ++i) {
+        const reward::MMODataSkin& s = *skins[i];
+        const int want = i == 0 ? s.TotalCount : i == 1 ? s.TotalCount * 3 / 10 : s.TotalCount / 2;
+        data.AddSkinPieceCount(s.SkinID, want - data.GetSkinPieceCount(s.SkinID));
+        if (i == 2)
+            while (data.GetSkinAdCount(s.SkinID) < reward::MMOUserData::kSkinAdLimit) data.AddSkinAdCount(s.SkinID);
+    }
+}
 
 int PreviewHost::ServerPort() const { return server_ ? server_->port() : 0; }
 
@@ -236,14 +274,58 @@ void PreviewHost::StartGame() {
         engine::LogInfo("preview game: level ", agent_->level, " starts");
         if (options_.enterHub) {
             options_.enterHub = false;
-            reward::MMOModule::Instance().Enter(0);
+            reward::MMOModule::Instance().Enter(options_.hubPart);
             reward::MMOUIManager& ui = reward::MMOModule::Instance().UIMgr();
             reward::MMOUIMain* hub = ui.GetUI<reward::MMOUIMain>();
             reward::MMODailyTask* daily =
                 hub ? hub->gameObject().GetComponentInChildren<reward::MMODailyTask>(false) : nullptr;
             if (options_.openDaily && daily) daily->OpenDaily();
+            if (!options_.openScreen.empty()) OpenScreen(options_.openScreen);
+            if (options_.openProfile) ui.OpenUI<reward::MMOUIFill>();
+        }
+        if (options_.finishFirst) {
+            options_.finishFirst = false;
+            engine::World::Current().schedule().After(nullptr, kFinishDelay,
+                                                      [this] { FinishLevel(options_.finishPerfect); });
+        }
+        if (options_.openInvite) {
+            options_.openInvite = false;
+            reward::MMOBtns* btns = buttons_.get();
+            if (btns && btns->DelClickInvitation) btns->DelClickInvitation();
+        }
+        if (options_.showGuide) {
+            options_.showGuide = false;
+            reward::MMOModule::Instance().UIMgr().OpenUI<reward::MMOUIGuide>();
         }
     });
+}
+
+void PreviewHost::OpenScreen(const std::string& pName) {
+    reward::MMOUIManager& ui = reward::MMOModule::Instance().UIMgr();
+    if (pName == "invite-code") ui.OpenUI<reward::MMOUIInviteCode>();
+    else if (pName == "invite-help") ui.OpenUI<reward::MMOUIInviteHelp>();
+    else if (pName == "redeem-done") ui.OpenUI<reward::MMOUIRedeemDone>();
+    else if (pName == "help") ui.OpenUI<reward::MMOUIHelp>();
+    else if (pName != "invite-progress") engine::LogError("preview game: no screen '", pName, "'");
+    if (pName != "invite-progress") return;
+    // What the invitation task widget does: the fresh progress of the player's code, then the pop-up with the
+    // players at the required level against the target.
+    auto login = reward::MMOAPIRequestManager::Instance().GetData<reward::MMORespondLogin>();
+    const std::string code = login ? login->invite_code : std::string();
+    reward::MMOAPIRequestManager::Instance().SendRequest<reward::MMORequestInviteProgress, reward::MMORespondInviteProgress>(
+        reward::MMORequestInviteProgress(code),
+        [](const reward::MMORespondInviteProgress& answer) {
+            reward::MMOAPIRequestManager::Instance().SetData(answer);
+            const reward::MMOConstConfig* config = reward::MMOConstConfig::Instance();
+            reward::MMOInnerSDKManager& sdk = reward::MMOInnerSDKManager::Instance();
+            const int required = config ? sdk.GetConfigInt(config->InviteLevelParam) : 0;
+            const int target = config ? sdk.GetConfigInt(config->InviteCountParam) : 0;
+            int valid = 0;
+            for (const reward::MMORespondInvitedUser& u : answer.allUser) valid += u.level >= required;
+            reward::MMOUIManager& mgr = reward::MMOModule::Instance().UIMgr();
+            if (auto* pop = mgr.OpenUI<reward::MMOUIInviteProgress>()) pop->Init(valid, target);
+        },
+        [](int code) { engine::LogError("preview game: invitation progress failed (", code, ")"); });
 }
 
 void PreviewHost::FinishLevel(bool perfect) {

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/object.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 
 namespace reward {
 
@@ -27,6 +28,17 @@ public:
     MMOListCell() { hooks = 0; }
     void SetIndex(int pIndex) { mIndex = pIndex; }
     int Index() const { return mIndex; }
+
+protected:
+    // A tap on pBtn calls (cell->*pClick)() while this cell lives (call once, from Awake); null pBtn: nothing.
+    template <class C>
+    void BindClick(engine::Button* pBtn, void (C::*pClick)()) {
+        if (!pBtn) return;
+        engine::Ref<C> self(static_cast<C*>(this));
+        pBtn->onClick.AddListener([self, pClick] {
+            if (C* c = self.get()) (c->*pClick)();
+        });
+    }
 
 private:
     int mIndex = 0;  // the row the cell shows

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/tween/shortcuts.h"
+#include "reward/lists/mmo_cell_parts.h"
 #include "reward/mmo_agent.h"
 #include "reward/mmo_api_request.h"
 #include "reward/mmo_api_types.h"
@@ -16,22 +17,13 @@
 namespace reward {
 
 namespace {
-void Show(const engine::Ref<engine::GameObject>& g, bool on) {
-    if (engine::GameObject* o = g.get()) o->SetActive(on);
-}
+using cellparts::Fill;
+using cellparts::OfTargetText;
+using cellparts::Ratio;
+using cellparts::Show;
+using cellparts::Write;
 // For members whose own Show hides the free one.
-void ShowObject(const engine::Ref<engine::GameObject>& g, bool on) { Show(g, on); }
-void Show(const engine::Ref<engine::Button>& b, bool on) {
-    if (engine::Button* o = b.get()) o->gameObject().SetActive(on);
-}
-void Write(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (engine::Text* o = t.get()) o->text = s;
-}
-void Fill(const engine::Ref<engine::Image>& i, float f) {
-    if (engine::Image* o = i.get()) o->SetFillAmount(std::clamp(f, 0.0f, 1.0f));
-}
-// v / t, an empty fill for a target of 0 or less.
-float Ratio(int v, int t) { return t > 0 ? static_cast<float>(v) / static_cast<float>(t) : 0.0f; }
+void ShowObject(const engine::Ref<engine::GameObject>& g, bool on) { cellparts::Show(g, on); }
 
 std::string PercentText(float pct) {
     char buf[32];
@@ -39,7 +31,6 @@ std::string PercentText(float pct) {
     return buf;
 }
 std::string RankText(int rank) { return "Rank " + std::to_string(std::max(rank, 0)); }
-std::string OfTargetText(int v, int t) { return std::to_string(v) + "/" + std::to_string(t); }
 
 MMOTaskRecord* LiveRecord(const std::string& pRecordID) {
     for (MMOTaskRecord& r : MMOUserData::Instance().TaskRecords())
@@ -48,14 +39,16 @@ MMOTaskRecord* LiveRecord(const std::string& pRecordID) {
 }
 }  // namespace
 
-std::string MMOFillToken(const std::string& pText, const std::string& pValue) {
-    static const std::string kToken = "{0}";
+std::string MMOFillToken(const std::string& pText, const std::string& pValue, const std::string& pToken) {
+    if (pToken.empty()) return pText;
     std::string out;
     size_t from = 0;
-    for (size_t at; (at = pText.find(kToken, from)) != std::string::npos; from = at + kToken.size())
+    for (size_t at; (at = pText.find(pToken, from)) != std::string::npos; from = at + pToken.size())
         out.append(pText, from, at - from).append(pValue);
     return out.append(pText, from, std::string::npos);
 }
+
+std::string MMOProgressText(int pValue, int pTarget) { return std::to_string(pValue) + "/" + std::to_string(pTarget); }
 
 std::string MMORewardText(int pRewardNum) {
     std::string digits = std::to_string(std::max(pRewardNum, 0));
@@ -98,15 +91,8 @@ void MMOTaskCell::Describe(engine::TypeBuilder<MMOTaskCell>& t) {
 void MMOTaskCell::Awake() {
     if (mBound) return;
     mBound = true;
-    engine::Ref<MMOTaskCell> self(this);
-    if (engine::Button* b = mBtnRedeem.get())
-        b->onClick.AddListener([self] {
-            if (MMOTaskCell* c = self.get()) c->OnClickRedeem();
-        });
-    if (engine::Button* b = mBtnWatchAd.get())
-        b->onClick.AddListener([self] {
-            if (MMOTaskCell* c = self.get()) c->OnClickWatchAd();
-        });
+    BindClick(mBtnRedeem.get(), &MMOTaskCell::OnClickRedeem);
+    BindClick(mBtnWatchAd.get(), &MMOTaskCell::OnClickWatchAd);
 }
 
 void MMOTaskCell::OnClickRedeem() {
@@ -188,7 +174,7 @@ void MMOTaskCell::RefreshProgress() {
             Fill(mImgProgress, Ratio(kMMORankBarSpan - v, kMMORankBarSpan));
             break;
         default:
-            Write(mTxtProgress, OfTargetText(v, t));
+            Write(mTxtProgress, MMOProgressText(v, t));
             Fill(mImgProgress, Ratio(v, t));
             break;
     }
@@ -196,6 +182,7 @@ void MMOTaskCell::RefreshProgress() {
     MMOTaskRecord live = mRecord;
     live.TargetNum = t;
     if (live.IsFinished()) {
+        if (engine::Image* icon = mImgTaskIcon.get()) MMOUtils::SetImageGray(*icon, false);
         Show(mGobBack, false);
         Show(mBtnWatchAd, false);
         Show(mBtnRedeem, true);
@@ -209,11 +196,11 @@ void MMOTaskCell::RefreshProgress() {
     const bool blocked = (mRecord.TaskType == MMOTaskType::DailyLevel || mRecord.TaskType == MMOTaskType::DailyAds) &&
                          data.HasFinishedTaskOfTypeToday(mTaskData.TaskType);
     Show(mGobBack, blocked);
+    if (engine::Image* icon = mImgTaskIcon.get()) MMOUtils::SetImageGray(*icon, blocked);  // locked for today
     Show(mBtnRedeem, !blocked && !IsAdTask());
     Show(mBtnWatchAd, !blocked && IsAdTask());
     Show(mGobRedeemOK, false);
-    if (engine::Button* b = mBtnWatchAd.get(); b && b->gameObject().activeInHierarchy())
-        MMOInnerSDKManager::Instance().LogRVBtnShow(kMMOPlaceTaskList);
+    if (cellparts::Visible(mBtnWatchAd)) MMOInnerSDKManager::Instance().LogRVBtnShow(kMMOPlaceTaskList);
 }
 
 // ---- the list ----

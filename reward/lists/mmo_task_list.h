@@ -27,8 +27,11 @@ inline constexpr const char* kMMOPlaceTaskList = "mmo_task_list";
 inline constexpr const char* kMMOTipTaskNotFinished = "Finish the task first";
 inline constexpr int kMMORankBarSpan = 2000;  // a rank at or below it reads as an empty bar
 
-// pText with every literal "{0}" replaced by pValue; nothing else in pText is read as a format.
-std::string MMOFillToken(const std::string& pText, const std::string& pValue);
+// pText with every literal pToken replaced by pValue; nothing else in pText is read as a format, and pValue is
+// put in as it stands (a "{0}" or "%s" in it stays text).
+std::string MMOFillToken(const std::string& pText, const std::string& pValue, const std::string& pToken = "{0}");
+// The value-of-target progress text of the task, skin and invitation bars: "3/5".
+std::string MMOProgressText(int pValue, int pTarget);
 // "5000" -> "50.00"; fewer than three digits get a leading 0 ("7" -> "0.07").
 std::string MMORewardText(int pRewardNum);
 

@@ -5,6 +5,7 @@
 #include "engine/tween/shortcuts.h"
 #include "reward/mmo_agent.h"
 #include "reward/mmo_inner_sdk_manager.h"
+#include "reward/ui/mmo_bonus.h"
 #include "reward/ui/mmo_shell_screens.h"
 #include "reward/widgets/res_shower.h"
 
@@ -19,12 +20,6 @@ const MMOTaskRecord* OpenDailyRecord(MMOTaskType type) {
 MMOTaskType DailyKind() {
     const MMODataTask* row = MMOTableTask::Instance().GetData(MMODailyTask::DailyTaskID);
     return row ? row->TaskType : MMOTaskType::DailyReward;
-}
-void Pulse(engine::Button* b) {
-    if (!b) return;
-    engine::DOKill(b->transform());
-    b->transform().SetLocalScale(engine::Vec3{1, 1, 1});
-    engine::DOScale(b->transform(), 1.2f, 0.3f)->SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::Linear);
 }
 }  // namespace
 
@@ -122,7 +117,7 @@ void MMODailyTask::OnEnable() {
     const bool open = OpenDailyRecord(DailyKind()) != nullptr;
     if (engine::Button* b = mBtnOpen.get()) b->gameObject().SetActive(open);
     if (engine::GameObject* g = mGobClaimed.get()) g->SetActive(!open);
-    if (open) Pulse(mBtnOpen.get());
+    if (open) MMOPulseButton(mBtnOpen.get());
 }
 
 void MMODailyTask::OpenDaily() { OnClickOpen(); }

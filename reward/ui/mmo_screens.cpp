@@ -3,73 +3,23 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "reward/lists/mmo_invite_task.h"
 #include "reward/mmo_api_request.h"
 #include "reward/mmo_api_types.h"
 #include "reward/mmo_module.h"
 #include "reward/mmo_user_data.h"
+#include "reward/ui/mmo_fill.h"
+#include "reward/ui/mmo_invite.h"
 #include "reward/ui/mmo_new_task.h"
 #include "reward/widgets/res_shower.h"
 
 namespace reward {
 
-// ---- forms ----
-
-namespace {
-bool SaveProfile(const std::string& name, int sex) {
-    if (name.empty()) {
-        engine::LogWarning("MMO: a profile needs a name");
-        return false;
-    }
-    MMOUserData& data = MMOUserData::Instance();
-    data.SetUsername(name);
-    data.SetSex(sex);
-    return true;
-}
-}  // namespace
-
-bool MMOUIFill::Submit(const std::string& pName, int pSex) {
-    if (!SaveProfile(pName, pSex)) return false;
-    MMOInnerSDKManager& sdk = MMOInnerSDKManager::Instance();
-    sdk.LogRobuxAction(MMOEventValue::ProfileSubmit);
-    sdk.LogUserGender(pSex == 1 ? MMOEventValue::Male : MMOEventValue::Female);
-    sdk.LogUserType(MMOEventValue::UserProfile);
-    if (DelRegistered) DelRegistered();
-    Close();
-    return true;
-}
-
-bool MMOUIFirstFill::Submit(const std::string& pName, int pSex) {
-    if (!SaveProfile(pName, pSex)) return false;
-    mSubmitted = true;
-    MMOUserData::Instance().FinishFirstSubmit();
-    MMOInnerSDKManager::Instance().LogEvent(MMOEventID::FirstFillSubmit);
-    MMOInnerSDKManager::Instance().LogUserType(MMOEventValue::UserFirstSubmit);
-    if (DelRegistered) DelRegistered();
-    if (DelSubmit) DelSubmit();
-    Close();
-    return true;
-}
-
-void MMOUIFirstFill::Later() {
-    MMOInnerSDKManager::Instance().LogEvent(MMOEventID::FirstFillLater);
-    MMOInnerSDKManager::Instance().LogUserType(MMOEventValue::UserFirstLater);
-    MMOUserData::Instance().FinishFirstSubmit();
-    MMOUserData::Instance().FinishGuide();
-    Close();
-}
-
-void MMOUIGuide::Finish() {
-    MMOUserData::Instance().FinishGuide();
-    Close();
-}
-
-void MMOUIBubble::ClickBubble() {
-    auto click = DelClickBubble;
-    Close();
-    if (click) click();
-}
-
 void MMOUIMain::Back() { Close(); }
+
+void MMOUIMain::OnClickEdit() { Manager().OpenUI<MMOUIFill>(); }
+
+void MMOUIMain::OnClickHelp() { Manager().OpenUI<MMOUIHelp>(); }
 
 void MMOUIMain::Describe(engine::TypeBuilder<MMOUIMain>& t) {
     t.Field("mTxtPlayerID", &MMOUIMain::mTxtPlayerID)
@@ -77,15 +27,25 @@ void MMOUIMain::Describe(engine::TypeBuilder<MMOUIMain>& t) {
         .Field("mGobMale", &MMOUIMain::mGobMale)
         .Field("mGobFemale", &MMOUIMain::mGobFemale)
         .Field("mTaskPart", &MMOUIMain::mTaskPart)
-        .Field("mSkinPart", &MMOUIMain::mSkinPart);
+        .Field("mSkinPart", &MMOUIMain::mSkinPart)
+        .Field("mBtnEdit", &MMOUIMain::mBtnEdit)
+        .Field("mBtnHelp", &MMOUIMain::mBtnHelp);
+    t.Method("OnClickEdit", &MMOUIMain::OnClickEdit).Method("OnClickHelp", &MMOUIMain::OnClickHelp);
 }
 
 void MMOUIMain::OnInit() {
     MMOUIPop::OnInit();
+    BindBtn(mBtnEdit.get(), &MMOUIMain::OnClickEdit);
+    BindBtn(mBtnHelp.get(), &MMOUIMain::OnClickHelp);
+    engine::Ref<MMOUIMain> self(this);
+    auto redeemDone = [self] {
+        if (MMOUIMain* main = self.get()) main->OpenRedeemDone();
+    };
+    if (MMOSkinList* skins = mSkinPart.get()) skins->DelRedeemDone = redeemDone;
+    WireInviteTask();
     MMOTaskList* list = mTaskPart.get();
     if (!list) return;
     list->DelShowTip = [](const std::string& tip) { MMOModule::Instance().ShowTip(tip); };
-    engine::Ref<MMOUIMain> self(this);
     list->DelPopRes = [self](int delta, int balance) {
         MMOUIMain* main = self.get();
         MMOUITop* top = main ? main->Manager().GetUI<MMOUITop>() : nullptr;
@@ -95,30 +55,53 @@ void MMOUIMain::OnInit() {
         MMOUIMain* main = self.get();
         if (MMOUINewTask* pop = main ? main->Manager().OpenUI<MMOUINewTask>() : nullptr) pop->ConfigInfo(text, kind);
     };
-    // The payout confirmation: the announcement's final-step form.
-    list->DelRedeemDone = [self] {
+    list->DelRedeemDone = redeemDone;
+}
+
+void MMOUIMain::WireInviteTask() {
+    MMOInviteTask* invite = gameObject().GetComponentInChildren<MMOInviteTask>(true);
+    if (!invite) return;
+    engine::Ref<MMOUIMain> self(this);
+    auto open = [self](const char* name) -> MMOUIBase* {
         MMOUIMain* main = self.get();
-        if (MMOUINewTask* pop = main ? main->Manager().OpenUI<MMOUINewTask>() : nullptr)
-            pop->ConfigInfo(MMOUINewTask::kFinalTitle, MMOTaskType::Final);
+        return main ? main->Manager().OpenUI(name) : nullptr;
     };
+    invite->DelOpenProgress = [open](int valid, int target) {
+        if (auto* pop = dynamic_cast<MMOUIInviteProgress*>(open(kInviteProgressUI))) pop->Init(valid, target);
+    };
+    invite->DelOpenHelp = [open] { open(kInviteHelpUI); };
+    invite->DelOpenCode = [open] { open(kInviteCodeUI); };
+    invite->DelRedeemDone = [self] {
+        if (MMOUIMain* main = self.get()) main->OpenRedeemDone();
+    };
+}
+
+void MMOUIMain::OpenRedeemDone() {
+    Manager().OpenUI(kRedeemDoneUI);
 }
 
 void MMOUIMain::OnOpen() {
     MMOUIPop::OnOpen();
     if (MMOTaskList* list = mTaskPart.get()) list->Init();
+    if (MMOSkinList* skins = mSkinPart.get()) skins->Init();
     UpdateUserInfo();
     if (MMOTaskList* list = mTaskPart.get()) list->LoadData();
+    if (MMOSkinList* skins = mSkinPart.get()) skins->LoadData();
 }
 
 void MMOUIMain::ShowPart(int pPartIndex) {
     mPart = pPartIndex;
     if (MMOTaskList* list = mTaskPart.get()) list->Show(pPartIndex == 0);
-    if (engine::GameObject* skins = mSkinPart.get()) skins->SetActive(pPartIndex == 1);
+    if (MMOSkinList* skins = mSkinPart.get()) skins->Show(pPartIndex == 1);
 }
 
 void MMOUIMain::RefreshTask() {
     ++mTaskRefreshes;
     if (MMOTaskList* list = mTaskPart.get(); list && IsOpened()) list->LoadData();
+}
+
+void MMOUIMain::RefreshSkin() {
+    if (MMOSkinList* skins = mSkinPart.get(); skins && IsOpened()) skins->LoadData();
 }
 
 void MMOUIMain::UpdateUserInfo() {
@@ -131,23 +114,6 @@ void MMOUIMain::UpdateUserInfo() {
 void MMOUIMain::SetSex(int pSex) {
     if (engine::GameObject* male = mGobMale.get()) male->SetActive(pSex == 1);
     if (engine::GameObject* female = mGobFemale.get()) female->SetActive(pSex == 0);
-}
-
-void MMOUIBonusGeneral::SetType(MMOBonusType pType) {
-    mType = pType;
-    MMOInnerSDKManager::Instance().LogGeneralBonusRV(pType, true);
-}
-
-void MMOUISkinPiece::ConfigSkin(const MMODataSkin& pSkin, int pPieces) {
-    mSkinID = pSkin.SkinID;
-    mPieces = pPieces;
-}
-
-void MMOUIInviteVerify::Accepted() {
-    MMOUserData::Instance().SetHasBeenInvited(true);
-    MMOInnerSDKManager::Instance().LogInviteAction(MMOEventValue::Accepted);
-    if (DelInvited) DelInvited();
-    Close();
 }
 
 }  // namespace reward

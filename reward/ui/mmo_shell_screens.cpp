@@ -13,6 +13,7 @@
 #include "reward/mmo_const_config.h"
 #include "reward/mmo_module.h"
 #include "reward/mmo_user_data.h"
+#include "reward/lists/mmo_task_list.h"
 
 namespace reward {
 
@@ -196,7 +197,10 @@ void MMOUILoading::OnLoadOver() {
 
 // ---- help ----
 
-void MMOUIHelp::Describe(engine::TypeBuilder<MMOUIHelp>& t) { t.Field("mBtnContact", &MMOUIHelp::mBtnContact); }
+void MMOUIHelp::Describe(engine::TypeBuilder<MMOUIHelp>& t) {
+    t.Field("mBtnContact", &MMOUIHelp::mBtnContact);
+    t.Method("OnClickContact", &MMOUIHelp::OnClickContact).Method("OnClickOK", &MMOUIHelp::OnClickOK);
+}
 
 void MMOUIHelp::OnInit() {
     MMOUIPop::OnInit();
@@ -206,16 +210,25 @@ void MMOUIHelp::OnInit() {
     });
 }
 
-std::string MMOUIHelp::ContactLink() {
-    std::string product = kProductName;
+void MMOUIHelp::OnOpen() {
+    MMOUIPop::OnOpen();
+    transform().SetAsLastSibling();  // the template places it before the hub, which would cover it
+}
+
+std::string MMOUIHelp::ContactLink(const std::string& pEMail, const std::string& pProductName) {
+    std::string product = pProductName;
     const std::string cleaned = kCleanedText;
-    for (size_t at = product.find(cleaned); at != std::string::npos; at = product.find(cleaned, at))
-        product.replace(at, cleaned.size(), kMMOFillerText);
+    const std::string filler = kMMOFillerText;
+    for (size_t at = product.find(cleaned); at != std::string::npos; at = product.find(cleaned, at + filler.size()))
+        product.replace(at, cleaned.size(), filler);
+    // Encoded values hold no "{", so the second fill cannot see a token the first one put in.
+    const std::string link = MMOFillToken(kMailFormat, engine::PercentEncode(pEMail, "@"));
+    return MMOFillToken(link, engine::PercentEncode(product), "{1}");
+}
+
+std::string MMOUIHelp::ContactLink() {
     const MMOConstConfig* config = MMOConstConfig::Instance();
-    const std::string mail = config ? config->EMail : std::string();
-    char buf[512];
-    std::snprintf(buf, sizeof buf, kMailFormat, mail.c_str(), product.c_str());
-    return buf;
+    return ContactLink(config ? config->EMail : std::string(), kProductName);
 }
 
 void MMOUIHelp::OnClickContact() { engine::Device::OpenURL(ContactLink()); }

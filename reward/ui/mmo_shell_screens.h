@@ -139,19 +139,27 @@ private:
     int mInitNotices = 0;
 };
 
-// Help: a pop-up whose contact button opens a mail to the support address.
+// Help: a pop-up whose contact button opens a mail to the support address (MMOConstConfig::EMail) about this
+// application; OK (the template's button, OnClickOK) closes it with the pop-up's exit. It opens over the screen
+// that opened it (the top bar, the hub): at every opening it becomes the manager's last child, drawn last.
 class MMOUIHelp : public MMOUIPop {
 public:
     MMO_UI_NAME(MMOUIHelp)
-    static constexpr const char* kMailFormat = "mailto:%s?subject=%s";  // address, product name
+    // The mail link: "{0}" the support address, "{1}" the product name, each percent-encoded before it is put in
+    // (the address keeps its "@"), so neither can add a header or a second recipient to the link.
+    static constexpr const char* kMailFormat = "mailto:{0}?subject={1}";
     static constexpr const char* kProductName = "Handcaster";
     static constexpr const char* kCleanedText = " ";  // replaced by the filler text in the product name
     void OnClickContact();
+    void OnClickOK() { PopOut(); }
+    // The link for the settings' support address and kProductName.
     static std::string ContactLink();
+    static std::string ContactLink(const std::string& pEMail, const std::string& pProductName);
     static void Describe(engine::TypeBuilder<MMOUIHelp>& t);
 
 protected:
     void OnInit() override;
+    void OnOpen() override;
 
 private:
     engine::Ref<engine::Button> mBtnContact;

@@ -2,7 +2,11 @@
 
 #include "engine/core/registry.h"
 #include "reward/ui/mmo_host_widgets.h"
+#include "reward/ui/mmo_bonus.h"
 #include "reward/ui/mmo_daily.h"
+#include "reward/ui/mmo_invite.h"
+#include "reward/ui/mmo_guide.h"
+#include "reward/ui/mmo_fill.h"
 #include "reward/ui/mmo_new_task.h"
 #include "reward/ui/mmo_screens.h"
 #include "reward/ui/mmo_shell_screens.h"
@@ -23,20 +27,32 @@ void RegisterMMOTypes() {
     r.Register<MMOUINoConnection, MMOUIBase>("MMOUINoConnection");
     r.Register<MMOUILoading, MMOUIBase>("MMOUILoading");
     r.Register<MMOUIHelp, MMOUIPop>("MMOUIHelp");
-    // Screens still to be built: placeholders with the pop-up's fields, so the template can show them.
-    r.Register<MMOUIFill, MMOUIPop>("MMOUIFill");
+    r.Register<MMOUIInviteCode, MMOUIPop>("MMOUIInviteCode");
+    r.Register<MMOUIInviteProgress, MMOUIPop>("MMOUIInviteProgress");
+    r.Register<MMOUIInviteHelp, MMOUIPop>("MMOUIInviteHelp");
+    r.Register<MMOUIRedeemDone, MMOUIPop>("MMOUIRedeemDone");
+    r.Register<MMOInviteCell, MMOListCell>("MMOInviteCell");
+    r.Register<MMOInviteList>("MMOInviteList");
     r.Register<MMOUIFirstFill, MMOUIPop>("MMOUIFirstFill");
-    r.Register<MMOUIGuide, MMOUIPop>("MMOUIGuide");
-    r.Register<MMOUIBubble, MMOUIPop>("MMOUIBubble");
+    r.Register<MMOUIFill, MMOUIPop>("MMOUIFill");
+    r.Register<MMOUIInviteVerify, MMOUIPop>("MMOUIInviteVerify");
+    r.Register<MMOUIBubble, MMOUIBase>("MMOUIBubble");
     r.Register<MMOUIMain, MMOUIPop>("MMOUIMain");
     r.Register<MMOUIDailyClaim, MMOUIPop>("MMOUIDailyClaim");
     r.Register<MMODailyTask>("MMODailyTask");
     r.Register<MMOUINewTask, MMOUIPop>("MMOUINewTask");
     r.Register<MMOUIBonusGeneral, MMOUIPop>("MMOUIBonusGeneral");
     r.Register<MMOUIBonusInstall, MMOUIPop>("MMOUIBonusInstall");
-    r.Register<MMOUISkinPiece, MMOUIPop>("MMOUISkinPiece");
-    r.Register<MMOUIInviteVerify, MMOUIPop>("MMOUIInviteVerify");
+    r.Register<MMOUISkinPiece, MMOUIBase>("MMOUISkinPiece");
+    r.Register<MMOUIGuide, MMOUIBase>("MMOUIGuide");
+    r.Register<MMOGuideStep>("MMOGuideStep");
+    r.Register<MMOGuideTap, MMOGuideStep>("MMOGuideTap");
+    r.Register<MMOGuideInput, MMOGuideStep>("MMOGuideInput");
+    r.Register<MMOHole, engine::Mask>("MMOHole");
+    r.Register<MMOHoleImg, engine::Image>("MMOHoleImg");
     r.Register<MMOMovie>("MMOMovie");
+    r.Register<MMOMovieShot>("MMOMovieShot");
+    r.Register<MMOMovieMotion>("MMOMovieMotion");
 }
 
 }  // namespace reward

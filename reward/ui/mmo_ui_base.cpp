@@ -98,6 +98,31 @@ void MMOUIManager::Missing(const char* typeName) {
     engine::LogError("MMO: the module's template has no screen of class ", name, "; it is not shown");
 }
 
+MMOUIBase* MMOUIManager::GetUI(const std::string& pTypeName) {
+    auto it = mScreensByName.find(pTypeName);
+    if (it == mScreensByName.end()) {
+        MMOUIBase* found = nullptr;
+        if (const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(pTypeName))
+            for (MMOUIBase* s : gameObject().GetComponentsInChildren<MMOUIBase>(true))
+                if (std::type_index(typeid(*s)) == info->type) {
+                    found = s;
+                    break;
+                }
+        it = mScreensByName.emplace(pTypeName, engine::Ref<MMOUIBase>(found)).first;
+    }
+    return it->second.get();
+}
+
+MMOUIBase* MMOUIManager::OpenUI(const std::string& pTypeName) {
+    MMOUIBase* s = GetUI(pTypeName);
+    if (!s) {
+        Missing(pTypeName.c_str());
+        return nullptr;
+    }
+    Open(*s);
+    return s;
+}
+
 void MMOUIManager::Open(MMOUIBase& s) {
     s.gameObject().SetActive(true);  // the first activation runs the creation hook: inset, OnInit
     s.mOpen = true;

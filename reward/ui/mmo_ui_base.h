@@ -64,6 +64,15 @@ protected:
     virtual void OnClose();
     // Adds pDel as a click listener of pBtn (call from OnInit, so each binding is made once); null pBtn: nothing.
     void BindBtn(engine::Button* pBtn, std::function<void()> pDel);
+    // Binds one of this screen's own operations (BindBtn(mBtnOK.get(), &MMOUIHelp::OnClickOK)); a click after the
+    // screen is gone calls nothing.
+    template <class T>
+    void BindBtn(engine::Button* pBtn, void (T::*pMethod)()) {
+        engine::Ref<T> self(static_cast<T*>(this));
+        BindBtn(pBtn, [self, pMethod] {
+            if (T* s = self.get()) (s->*pMethod)();
+        });
+    }
     // The creation hook: the top inset when AdaptIphoneX on a tall phone, then OnInit.
     void Awake() override;
     // The device's model and the screen size against the tall-phone rule (mmo_tall_phone.h).
@@ -124,6 +133,12 @@ public:
         if (s) Open(*s);
         return s;
     }
+    // OpenUI for a screen named by its registered type name ("MMOUIRedeemDone"), for callers that cannot name
+    // the class: the first screen below the manager whose registered type has that name, looked up once. None,
+    // with one error log, when no such type is registered or the template lacks it.
+    MMOUIBase* OpenUI(const std::string& pTypeName);
+    // That screen without opening it; none (no log) when there is none.
+    MMOUIBase* GetUI(const std::string& pTypeName);
     template <class T>
     T* CloseUI() {
         T* s = Present<T>();
@@ -172,6 +187,7 @@ private:
     engine::Ref<engine::Canvas> mUICanvas;
     bool mCanvasLooked = false;
     std::map<std::type_index, engine::Ref<MMOUIBase>> mScreensByType;
+    std::map<std::string, engine::Ref<MMOUIBase>> mScreensByName;
     std::vector<MMOUIBase*> mScreenStack;  // bottom first
     std::vector<std::string> mHistory;
     std::vector<std::string> mMissingLogged;

@@ -2,6 +2,7 @@
 
 #include "engine/core/registry.h"
 #include "reward/lists/mmo_invite_task.h"
+#include "reward/lists/mmo_skin_list.h"
 #include "reward/lists/mmo_task_list.h"
 #include "reward/widgets/mmo_btns.h"
 #include "reward/widgets/mmo_level_bar.h"
@@ -20,6 +21,8 @@ void RegisterMMOWidgetTypes() {
     r.Register<MMOTaskCell, MMOListCell>("MMOTaskCell");
     r.Register<MMOTaskList>("MMOTaskList");
     r.Register<MMOInviteTask>("MMOInviteTask");
+    r.Register<MMOSkinCell, MMOListCell>("MMOSkinCell");
+    r.Register<MMOSkinList>("MMOSkinList");
 }
 
 }  // namespace reward

@@ -5,6 +5,7 @@
 
 #include "engine/input/input.h"
 #include "engine/store/store.h"
+#include "reward/support/guide_driver.h"
 #include "reward/support/module_fixture.h"
 
 using namespace reward;
@@ -53,8 +54,12 @@ TEST_F(HostSequence, AHostDrivesTheWholeSequenceAndTheSaveFileSurvivesEveryStep)
     EXPECT_FALSE(bar.gameObject().activeSelf());  // no name registered yet: the bar stays hidden
 
     StartGame();
-    ASSERT_TRUE(UI().GetUI<MMOUIFirstFill>()->Submit("kit", 1));
-    UI().GetUI<MMOUIGuide>()->Finish();
+    MMOUIFirstFill& fill = *UI().GetUI<MMOUIFirstFill>();
+    fill.UsernameInput()->SetText("kit");
+    fill.OnClickSubmit();
+    StepSeconds(0.35);  // the pop-up's exit
+    ASSERT_TRUE(Data().HasRegistered());
+    ASSERT_TRUE(reward_test::TapThroughGuide(*world, *UI().GetUI<MMOUIGuide>()));
     EXPECT_EQ(startOver, 1);
     ExpectSaveFileWhole("StartGame");
 
@@ -99,6 +104,7 @@ TEST_F(HostSequence, AHostDrivesTheWholeSequenceAndTheSaveFileSurvivesEveryStep)
     }
     EXPECT_EQ(CallsOf("set_level"), 5);
     const std::vector<std::string> shown{"MMOUILoading", "MMOUIFirstFill", "MMOUIGuide",
+                                         "MMOUITop", "MMOUIMain", "MMOUIDailyClaim",  // the guide's tour
                                          "MMOUISkinPiece",   // level 3
                                          "MMOUIBonusGeneral"};  // level 5: a milestone of the bar
     EXPECT_EQ(OpenedSince(0), shown);

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.h"
 #include "reward/mmo_tables.h"
+#include "reward/support/guide_driver.h"
 #include "reward/support/module_fixture.h"
 
 using namespace reward;
@@ -71,14 +72,15 @@ TEST_F(ModuleTest, TheFirstStartRunsMovieAndRegistrationAndLaterStillEndsTheStar
     auto* movie = world->FindObjectOfType<MMOMovie>();
     ASSERT_NE(movie, nullptr);
     EXPECT_EQ(agent->movieShows, (std::vector<bool>{true}));
-    movie->Finish();
+    movie->Over();
     EXPECT_EQ(agent->movieShows, (std::vector<bool>{true, false}));
     EXPECT_TRUE(Data().IsMovieFinished());
     ASSERT_TRUE(UI().GetUI<MMOUIFirstFill>()->IsOpen());
     EXPECT_TRUE(Module().IsOn());
     EXPECT_EQ(startOver, 0);
 
-    UI().GetUI<MMOUIFirstFill>()->Later();
+    UI().GetUI<MMOUIFirstFill>()->OnClickLater();
+    StepSeconds(0.35);  // the pop-up's exit
     EXPECT_EQ(startOver, 1);  // a host waiting for the start goes on
     EXPECT_FALSE(Module().IsOn());
     EXPECT_TRUE(Data().IsGuideFinished());
@@ -94,12 +96,21 @@ TEST_F(ModuleTest, ASubmittedRegistrationLeadsToTheGuideWhoseEndEndsTheStart) {
     StartGame();
     MMOUIFirstFill& fill = *UI().GetUI<MMOUIFirstFill>();
     ASSERT_TRUE(fill.IsOpen());
-    EXPECT_FALSE(fill.Submit("", 1));  // no name, nothing saved
-    ASSERT_TRUE(fill.Submit("kit", 0));
+    fill.UsernameInput()->SetText(" ");
+    fill.OnClickSubmit();  // no name after cleaning: nothing saved, the pop-up stays
+    EXPECT_FALSE(Data().HasRegistered());
+    EXPECT_FALSE(Data().HasFirstSubmitted());
+    EXPECT_TRUE(fill.IsOpen());
+    fill.UsernameInput()->SetText("kit");
+    fill.OnClickSubmit();
     EXPECT_TRUE(Data().HasRegistered());
+    EXPECT_TRUE(Data().HasFirstSubmitted());
     ASSERT_TRUE(UI().GetUI<MMOUIGuide>()->IsOpen());
+    StepSeconds(0.35);  // the pop-up's exit
+    EXPECT_FALSE(fill.IsOpen());
+    EXPECT_TRUE(UI().GetUI<MMOUIGuide>()->IsOpen());
     EXPECT_EQ(startOver, 0);
-    UI().GetUI<MMOUIGuide>()->Finish();
+    ASSERT_TRUE(reward_test::TapThroughGuide(*world, *UI().GetUI<MMOUIGuide>()));
     EXPECT_EQ(startOver, 1);
     EXPECT_TRUE(Data().IsGuideFinished());
     EXPECT_FALSE(Module().IsOn());
@@ -136,7 +147,7 @@ TEST_F(RegisteredTest, TheBubbleShowsOncePerMultipleOfTheRemoteInterval) {
     agent->config[Config()->BubbleDeltaParam] = "5";
     agent->level = 15;
     StartGame();
-    UI().GetUI<MMOUIBubble>()->ClickBubble();
+    UI().GetUI<MMOUIBubble>()->OnClickBubble();
     EXPECT_EQ(UI().GetUI<MMOUIBonusGeneral>()->Type(), MMOBonusType::Bubble);
 }
 
@@ -192,12 +203,12 @@ TEST_F(RegisteredTest, TheSkinCardPicksByWeightAndSkipsFullSkins) {
     agent->level = 3;
     EndGame();
     EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->SkinID(), last.SkinID);
-    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->Pieces(), 10);  // below ReduceCount
+    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->AddCount(), 10);  // below ReduceCount
     UI().GetUI<MMOUISkinPiece>()->Close();
 
     Data().AddSkinPieceCount(last.SkinID, last.ReduceCount - 10);
     EndGame();
-    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->Pieces(), 2);  // from ReduceCount on
+    EXPECT_EQ(UI().GetUI<MMOUISkinPiece>()->AddCount(), 2);  // from ReduceCount on
     UI().GetUI<MMOUISkinPiece>()->Close();
 
     // A draw of 0 finds no range: no card, and the flow still ends.

@@ -1,11 +1,18 @@
-// The list views' pool, the task cells' states per task kind and the redeem chain over a small task table.
+// The list views' pool, the task cells' states per task kind, the redeem chain over a small task table, and a
+// ServerRank cell against the reward server double.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "reward/lists/mmo_task_list.h"
 #include "reward/mmo_api_request.h"
 #include "reward/mmo_api_types.h"
+#include "reward/mmo_const_config.h"
+#include "reward/mmo_identity.h"
+#include "engine/core/main_thread.h"
+#include "reward/support/reward_server.h"
 #include "reward/support/data_fixture.h"
 #include "reward/support/widget_fixture.h"
 
@@ -138,6 +145,7 @@ protected:
         cell.mTxtProgress = engine::Ref<engine::Text>(&w->Add<engine::Text>("Progress", t));
         cell.mTxtTaskFinal = engine::Ref<engine::Text>(&w->Add<engine::Text>("FinalDesc", t));
         cell.mImgProgress = engine::Ref<engine::Image>(&w->Add<engine::Image>("Bar", t));
+        cell.mImgTaskIcon = engine::Ref<engine::Image>(&w->Add<engine::Image>("Icon", t));
         cell.mBtnRedeem = engine::Ref<engine::Button>(&w->Add<engine::Button>("Redeem", t));
         cell.mBtnWatchAd = engine::Ref<engine::Button>(&w->Add<engine::Button>("WatchAd", t));
         tpl = &cell.gameObject();
@@ -174,6 +182,7 @@ TEST_F(TaskListTest, CellStatePerTaskKind) {
         int taskID, value;
         bool finishDailyToday;  // a DailyAds task was already redeemed today
         bool wantRedeem, wantWatch, wantBack, wantOK;
+        bool wantGrey;  // the icon: locked for today
         const char* wantText;
         float wantFill;
     };
@@ -185,7 +194,7 @@ TEST_F(TaskListTest, CellStatePerTaskKind) {
         {.name = "advert task offers the advert", .taskID = 20, .value = 1, .wantWatch = true, .wantText = "1/2",
          .wantFill = 0.5f},
         {.name = "daily ads done today: cover only", .taskID = 30, .value = 0, .finishDailyToday = true,
-         .wantBack = true, .wantText = "0/1", .wantFill = 0},
+         .wantBack = true, .wantGrey = true, .wantText = "0/1", .wantFill = 0},
         {.name = "rise rank capped at 100 percent", .taskID = 12, .value = 250, .wantRedeem = true, .wantOK = true,
          .wantText = "100.0%", .wantFill = 1},
         {.name = "rank 9999 reads empty", .taskID = 40, .value = 9999, .wantRedeem = true, .wantText = "Rank 9999",
@@ -212,6 +221,8 @@ TEST_F(TaskListTest, CellStatePerTaskKind) {
         EXPECT_EQ(On(cell.mGobBack), c.wantBack);
         EXPECT_EQ(On(cell.mGobRedeemOK), c.wantOK);
         EXPECT_EQ(cell.Pulsing(), c.wantOK);
+        const engine::Image* icon = cell.mImgTaskIcon.get();
+        EXPECT_EQ(icon->material && icon->material->shader == engine::Shaders::kUiGreyscale, c.wantGrey);
         EXPECT_EQ(cell.mTxtProgress.get()->text, c.wantText);
         EXPECT_NEAR(cell.mImgProgress.get()->fillAmount(), c.wantFill, 1e-4);
     }
@@ -333,6 +344,76 @@ TEST_F(TaskListTest, InvitedUsersTickerScrollsFromSevenUsersAndListsAtMostTheCap
         EXPECT_FLOAT_EQ(list->TickerPosition(), 0);  // holding at the bottom
         w->StepSeconds(2.0 + c.scrollSeconds * 0.1);
         EXPECT_GT(list->TickerPosition(), 0.8);  // started again from the top
+    }
+}
+
+// A ServerRank cell against the reward server double on loopback: what the server serves is what the cell shows,
+// except a rank of 0 or below, which is never stored (it would read as finished).
+class ServerRankTest : public TaskListTest {
+protected:
+    void SetUp() override {
+        TaskListTest::SetUp();
+        engine::MainThread::Drain();
+        reward::MMOIdentity::SetDeviceIDSource([] { return std::string("dev42"); });
+        reward::MMOIdentity::SetPackageID("com.test.game");
+        auto config = std::make_shared<reward::MMOConstConfig>();
+        config->ServerUrl = server.BaseUrl();
+        reward::MMOConstConfig::SetInstance(config);
+    }
+    void TearDown() override {
+        TaskListTest::TearDown();
+        engine::MainThread::Drain();
+        reward::MMOConstConfig::SetInstance(nullptr);
+        reward::MMOIdentity::SetDeviceIDSource(nullptr);
+    }
+    // Steps frames until every call the server got was answered and handled (real time, bounded).
+    bool Settle() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (server.Answered() < static_cast<int>(server.Calls().size()) ||
+               reward::MMOAPIRequestManager::Instance().RunningCount() > 0) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            if (engine::MainThread::Pending() > 0) w->world->Step();
+            else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        w->world->Step();
+        return true;
+    }
+    RewardServer server;
+};
+
+TEST_F(ServerRankTest, TheCellShowsTheServedRank) {
+    struct Case {
+        const char* name;
+        RewardServer::Reply reply;
+        int wantValue;
+        const char* wantText;
+    };
+    const Case cases[] = {
+        {.name = "rank 37 is shown and stored", .reply = RewardServer::Ok({{"rank", 37}}), .wantValue = 37,
+         .wantText = "Rank 37"},
+        {.name = "rank 0 is no place", .reply = RewardServer::Ok({{"rank", 0}}), .wantValue = 9999,
+         .wantText = "Rank 9999"},
+        {.name = "a negative rank is no place", .reply = RewardServer::Ok({{"rank", -5}}), .wantValue = 9999,
+         .wantText = "Rank 9999"},
+        {.name = "a failed query keeps the stored rank", .reply = RewardServer::Http(500), .wantValue = 9999,
+         .wantText = "Rank 9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data().TaskRecords().clear();
+        server.On("query_rank", [&c](const RewardServer::Call&) { return c.reply; });
+        const int calls = static_cast<int>(server.Calls().size());
+        ASSERT_TRUE(Data().GenerateTaskRecord(40));
+        const reward::MMOTaskRecord record = Data().TaskRecordList().back();
+        ASSERT_EQ(Data().GetTaskValue(record.RecordKey()), 9999);
+        list->LoadData();
+        ASSERT_TRUE(Settle());
+        ASSERT_EQ(static_cast<int>(server.Calls().size()), calls + 1);
+        EXPECT_EQ(server.Calls().back().api, "query_rank");
+        EXPECT_EQ(Data().GetTaskValue(record.RecordKey()), c.wantValue);
+        EXPECT_EQ(Cell(0).mTxtProgress.get()->text, c.wantText);
+        EXPECT_NEAR(Cell(0).mImgProgress.get()->fillAmount(), std::max(0, 2000 - c.wantValue) / 2000.0f, 1e-4);
+        EXPECT_EQ(On(Cell(0).mGobRedeemOK), c.wantValue <= 100);  // the row's target: top 100
     }
 }
 

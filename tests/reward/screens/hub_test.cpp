@@ -7,7 +7,11 @@
 #include "reward/support/data_fixture.h"
 #include "reward/support/module_content.h"
 #include "reward/support/widget_fixture.h"
+#include "engine/core/log.h"
+#include "reward/lists/mmo_invite_task.h"
+#include "reward/mmo_const_config.h"
 #include "reward/ui/mmo_daily.h"
+#include "reward/ui/mmo_invite.h"
 #include "reward/ui/mmo_new_task.h"
 #include "reward/ui/mmo_screens.h"
 
@@ -147,30 +151,105 @@ TEST_F(HubTest, DailyClaimPaysOnlyAnOpenRecordAndOnlyOnce) {
 
 namespace {
 
-TEST_F(HubTest, TheTaskListAnnouncesTheNextTaskAndTheFinalStepThroughTheNewTaskPopUp) {
-    struct Case {
-        const char* name;
-        bool final;
-        const char* wantHead;
-        bool wantIcon;
-    };
-    const Case cases[] = {
-        {.name = "next task", .final = false, .wantHead = reward::MMOUINewTask::kNextHead, .wantIcon = true},
-        {.name = "final step", .final = true, .wantHead = reward::MMOUINewTask::kFinalHead, .wantIcon = false},
-    };
+TEST_F(HubTest, TheTaskListAnnouncesTheNextTaskAndConfirmsAFinalStepWithTheRedeemDonePopUp) {
     MMOUIMain& hub = Open();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        if (c.final) hub.TaskPart()->DelRedeemDone();
-        else hub.TaskPart()->DelNewTask("Rise 90 places %s", reward::MMOTaskType::RiseRank);
+    hub.TaskPart()->DelNewTask("Rise 90 places %s", reward::MMOTaskType::RiseRank);
+    auto* pop = manager->GetUI<reward::MMOUINewTask>();
+    ASSERT_NE(pop, nullptr);
+    EXPECT_TRUE(pop->IsOpen());
+    EXPECT_EQ(pop->HeadText()->text, reward::MMOUINewTask::kNextHead);
+    EXPECT_TRUE(pop->Icon()->gameObject().activeSelf());
+    EXPECT_EQ(pop->ContentText()->text, "Rise 90 places %s");
+    manager->CloseUI(pop);
+
+    hub.TaskPart()->DelRedeemDone();
+    EXPECT_FALSE(pop->IsOpen());
+    auto* done = manager->GetUI<reward::MMOUIRedeemDone>();
+    ASSERT_NE(done, nullptr);
+    EXPECT_TRUE(done->IsOpen());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(HubTest, TheSkinPageDrawsOneCellPerSkinWithItsIcon) {
+    Data().AddSkinPieceCount(1, reward::MMOTableSkin::Instance().GetData(1)->TotalCount);
+    MMOUIMain& hub = Open();
+    reward::MMOSkinList* skins = hub.SkinPart();
+    ASSERT_NE(skins, nullptr);
+    EXPECT_FALSE(skins->gameObject().activeSelf());  // the task page is showing
+    hub.ShowPart(1);
+    EXPECT_TRUE(skins->gameObject().activeInHierarchy());
+    EXPECT_FALSE(hub.TaskPart()->gameObject().activeSelf());
+    const reward::MMOTableSkin& table = reward::MMOTableSkin::Instance();
+    ASSERT_EQ(skins->PoolSize(), static_cast<size_t>(table.Count()));
+    for (int i = 0; i < table.Count(); ++i) {
+        SCOPED_TRACE(table[i]->SkinName);
+        reward::MMOSkinCell* cell = skins->CellAt(static_cast<size_t>(i));
+        EXPECT_TRUE(cell->gameObject().activeSelf());
+        EXPECT_EQ(cell->mTxtName.get()->text, table[i]->SkinName);
+        ASSERT_NE(cell->mImgIcon.get()->sprite, nullptr) << "no icon for skin " << table[i]->SkinID;
+        EXPECT_EQ(cell->mImgIcon.get()->material != nullptr, i != 0);  // grey while locked
+    }
+
+    // Redeeming the full skin confirms the payout; without the confirmation screen in the template the next-task
+    // pop-up's final form stands in for it.
+    skins->CellAt(0)->mBtnRedeem.get()->onClick.Invoke();
+    EXPECT_TRUE(Data().IsSkinRedeemed(1));
+    if (reward::MMOUIBase* done = manager->GetUI(MMOUIMain::kRedeemDoneUI)) {
+        EXPECT_TRUE(done->IsOpen());
+    } else {
         auto* pop = manager->GetUI<reward::MMOUINewTask>();
         ASSERT_NE(pop, nullptr);
         EXPECT_TRUE(pop->IsOpen());
-        EXPECT_EQ(pop->HeadText()->text, c.wantHead);
-        EXPECT_EQ(pop->Icon()->gameObject().activeSelf(), c.wantIcon);
-        if (!c.final) EXPECT_EQ(pop->ContentText()->text, "Rise 90 places %s");
-        manager->CloseUI(pop);
+        EXPECT_EQ(pop->HeadText()->text, reward::MMOUINewTask::kFinalHead);
     }
+    EXPECT_TRUE(skins->CellAt(0)->mGobComplete.get()->activeSelf());
+}
+
+TEST_F(HubTest, TheInvitationTaskAndTheHubsButtonsOpenTheirPopUps) {
+    agent->config[reward::MMOConstConfig::Instance()->InvitableParam] = "1";
+    agent->config[reward::MMOConstConfig::Instance()->InviteCountParam] = "3";
+    Data().CheckTask();
+    MMOUIMain& hub = Open();
+    auto* invite = hub.gameObject().GetComponentInChildren<reward::MMOInviteTask>(false);
+    ASSERT_NE(invite, nullptr) << "the invitation task is shown on the task page when invitations are on";
+    EXPECT_EQ(invite->ShownTarget(), 3);
+    auto tapButton = [&](const char* path) {
+        engine::GameObject* go = ui.world->Find(std::string("MMOModule/MMOUIManager/MMOUIMain/Panel/") + path);
+        ASSERT_NE(go, nullptr) << path;
+        go->GetComponent<engine::Button>()->onClick.Invoke();
+    };
+    struct Tap {
+        const char* screen;
+        std::function<void()> tap;
+    };
+    const Tap taps[] = {
+        {.screen = MMOUIMain::kInviteHelpUI, .tap = [&] { invite->mBtnHelp.get()->onClick.Invoke(); }},
+        {.screen = MMOUIMain::kInviteCodeUI, .tap = [&] { invite->mBtnShare.get()->onClick.Invoke(); }},
+        {.screen = MMOUIMain::kInviteProgressUI, .tap = [&] { invite->OnClickProgress(); }},
+        {.screen = "MMOUIFill", .tap = [&] { tapButton("Edit"); }},
+        {.screen = "MMOUIHelp", .tap = [&] { tapButton("Help"); }},
+    };
+    for (const Tap& t : taps) {
+        SCOPED_TRACE(t.screen);
+        reward::MMOUIBase* screen = manager->GetUI(t.screen);
+        ASSERT_NE(screen, nullptr) << "the shipped template has the screen";
+        engine::LogCapture capture;
+        t.tap();
+        EXPECT_TRUE(screen->IsOpen());
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+        if (auto* progress = dynamic_cast<reward::MMOUIInviteProgress*>(screen))
+            EXPECT_EQ(progress->ProgressText()->text, "0/3");  // the widget's counts reach the pop-up
+        manager->CloseUI(screen);
+        EXPECT_TRUE(hub.IsOpen());
+    }
+
+    agent->config[reward::MMOConstConfig::Instance()->InvitableParam] = "0";
+    manager->CloseUI(&hub);
+    Open();
+    EXPECT_FALSE(invite->gameObject().activeSelf());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
@@ -151,6 +152,24 @@ TEST_F(UIManagerTest, AClassTheTemplateLacksLogsOneErrorAndStaysAbsent) {
     Child(manager->gameObject(), "X").AddComponent<Absent>();
     EXPECT_EQ(manager->GetUI<Absent>(), nullptr);
     EXPECT_TRUE(manager->Stack().empty());
+}
+
+TEST_F(UIManagerTest, AScreenNamedByItsRegisteredTypeOpensAsByItsClass) {
+    auto& registry = engine::TypeRegistry::Get();
+    registry.Register<reward::MMOUIBase>("MMOUIBase");
+    registry.Register<ScreenB, reward::MMOUIBase>("UIManagerTestScreenB");
+    engine::LogCapture capture;
+    reward::MMOUIBase* b = manager->OpenUI("UIManagerTestScreenB");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b, manager->GetUI<ScreenB>());
+    EXPECT_EQ(Heard(), (Lines{"B init", "B open"}));
+    EXPECT_EQ(StackNames(), Lines{"B"});
+    // A screen whose type is not registered (not built yet): none, one error, nothing opened.
+    EXPECT_EQ(manager->GetUI("UIManagerTestNotBuilt"), nullptr);
+    EXPECT_EQ(manager->OpenUI("UIManagerTestNotBuilt"), nullptr);
+    EXPECT_EQ(manager->OpenUI("UIManagerTestNotBuilt"), nullptr);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+    EXPECT_EQ(StackNames(), Lines{"B"});
 }
 
 TEST_F(UIManagerTest, ChildListsFollowChildOrderWithGapsForChildrenWithoutTheClass) {
