@@ -20,6 +20,12 @@ namespace game {
 
 namespace {
 
+// The walk flag's parameter hash, worked out once (every walking enemy sets it every frame).
+int WalkFlagHash() {
+    static const int kHash = engine::Animator::StringToHash(Enemy::kWalkFlag);
+    return kHash;
+}
+
 AllAttackEvent CurrentElement() {
     Player* p = LivePlayer();
     return p ? p->AtTag : AllAttackEvent::ElectricAt;
@@ -89,11 +95,11 @@ void Enemy::Update() {
             if (std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z) > kAttackDistance) {
                 transform().LookAt({target.x, here.y, target.z});
                 if (GameSet::instance().userData.LevelIndex != 0 && IsAni) {
-                    if (anim) anim->SetBool(kWalkFlag, true);
+                    if (anim) anim->SetBool(WalkFlagHash(), true);
                     transform().Translate({0, 0, kWalkStep});
                 }
             } else {
-                if (anim) anim->SetBool(kWalkFlag, false);
+                if (anim) anim->SetBool(WalkFlagHash(), false);
                 if (canAttack_) {
                     Fade(kAttackState);
                     canAttack_ = false;
@@ -148,7 +154,7 @@ void Enemy::HitEvent(bool isWalk, bool AniWalkBool) {
     if (gm && GameSet::instance().userData.LevelIndex == 0)
         if (engine::Transform* hint = gm->NoviceOne.get()) hint->gameObject().SetActive(false);
     IsWalk = isWalk;
-    if (engine::Animator* a = animator.get()) a->SetBool(kWalkFlag, AniWalkBool);
+    if (engine::Animator* a = animator.get()) a->SetBool(WalkFlagHash(), AniWalkBool);
     SwitchHitAni();
 }
 

@@ -442,7 +442,8 @@ void Animator::Advance(float dt) {
         }
         const Quat rot = transform().rotation();
         deltaPosition_ = rot * pos;
-        deltaRotation_ = Euler(euler);
+        // Most clips carry no yaw curve: the identity is what Euler gives for 0.
+        if (euler != Vec3{0}) deltaRotation_ = Euler(euler);
         velocity_ = deltaPosition_ / dt;
 
         const uint64_t serial = stateSerial_;

@@ -56,18 +56,43 @@ void Transform::MarkDirty() {
     ++version_;
     if (watched_) ++watchedChanges_;
     if (children_.empty()) return;
-    // An explicit stack: content can nest deep enough to overflow the call stack. It is kept per thread so that
-    // a move costs no allocation; nothing below calls back into MarkDirty.
-    thread_local std::vector<Transform*> pending;
-    pending.assign(children_.begin(), children_.end());
-    while (!pending.empty()) {
-        Transform* t = pending.back();
-        pending.pop_back();
+    // An explicit stack: content can nest deep enough to overflow the call stack. A small one on the call stack
+    // serves most trees; a wide or deep one spills into a vector kept per thread, so a move costs no allocation.
+    // Nothing below calls back into MarkDirty.
+    constexpr size_t kLocal = 32;
+    Transform* local[kLocal];
+    size_t n = 0;
+    std::vector<Transform*>* spill = nullptr;
+    auto push = [&](const std::vector<Transform*>& list) {
+        for (Transform* c : list) {
+            if (n < kLocal) {
+                local[n++] = c;
+            } else {
+                if (!spill) {
+                    thread_local std::vector<Transform*> overflow;
+                    spill = &overflow;
+                    spill->clear();
+                }
+                spill->push_back(c);
+            }
+        }
+    };
+    push(children_);
+    for (;;) {
+        Transform* t;
+        if (spill && !spill->empty()) {
+            t = spill->back();
+            spill->pop_back();
+        } else if (n > 0) {
+            t = local[--n];
+        } else {
+            break;
+        }
         if (t->worldDirty_) continue;
         t->worldDirty_ = true;
         ++t->version_;
         if (t->watched_) ++t->watchedChanges_;
-        pending.insert(pending.end(), t->children_.begin(), t->children_.end());
+        push(t->children_);
     }
 }
 
@@ -84,8 +109,13 @@ void Transform::UpdateWorld() const {
 }
 
 void Transform::ComputeWorld() const {
-    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                 glm::scale(Mat4(1.0f), localScale_);
+    // translate * rotate * scale, built directly: the rotation's columns scaled, the position beside them.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    Mat4 local;
+    local[0] = Vec4(r[0] * localScale_.x, 0.0f);
+    local[1] = Vec4(r[1] * localScale_.y, 0.0f);
+    local[2] = Vec4(r[2] * localScale_.z, 0.0f);
+    local[3] = Vec4(localPosition_ + Vec3(0.0f), 1.0f);
     if (parent_) {
         // The parent is settled here (UpdateWorld works top-down).
         world_ = parent_->world_ * local;
@@ -169,7 +199,15 @@ Mat4 Transform::localToWorldMatrix() const {
     UpdateWorld();
     return world_;
 }
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Mat4 Transform::worldToLocalMatrix() const {
+    // Kept until the pose changes (every change bumps the version once the pose has been computed).
+    UpdateWorld();
+    if (inverseVersion_ != version_) {
+        inverseWorld_ = glm::inverse(world_);
+        inverseVersion_ = version_;
+    }
+    return inverseWorld_;
+}
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }

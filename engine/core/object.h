@@ -101,7 +101,7 @@ protected:
 class Behaviour : public Component {
 public:
     Behaviour() = default;
-    Behaviour(const Behaviour& o) : Component(o), enabled_(o.enabled_) {}
+    Behaviour(const Behaviour& o) : Component(o), hooks(o.hooks), enabled_(o.enabled_) {}
     Behaviour& operator=(const Behaviour&) = delete;
 
     bool enabled() const { return enabled_; }
@@ -129,8 +129,9 @@ public:
 
     // Which hooks a type overrides, so the frame loop only visits those.
     // Types set these in their constructor when they override a hook, or rely
-    // on the default (every hook is visited). Read when the behaviour joins a
-    // World: a pass walks only the behaviours that had its hook then.
+    // on the default (every hook is visited); a copy (Instantiate) keeps its
+    // original's. Read when the behaviour joins a World: a pass walks only the
+    // behaviours that had its hook then.
     enum HookMask : unsigned { kUpdate = 1, kFixedUpdate = 2, kLateUpdate = 4, kGUI = 8, kAll = 15 };
     unsigned hooks = kAll;
 
@@ -236,6 +237,8 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable uint64_t version_ = 1;
     bool watched_ = false;
+    mutable uint64_t inverseVersion_ = 0;  // the version inverseWorld_ was worked out for (0: never)
+    mutable Mat4 inverseWorld_{1.0f};
     static inline uint64_t watchedChanges_ = 0;
 };
 

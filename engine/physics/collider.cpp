@@ -59,20 +59,27 @@ bool Collider::SyncWith(const Transform& t, uint64_t version) const {
     const float det = glm::determinant(m);
     p.mirrored = det < 0;
     p.degenerate = !(std::abs(det) > 0) || !std::isfinite(det);
-    if (needsInverse_ && !p.degenerate) {
-        // Affine: invert the 3x3 part and carry the translation.
-        const glm::mat3 inv = glm::inverse(m);
-        p.worldToLocal = Mat4(inv);
-        p.worldToLocal[3] = Vec4(-(inv * Vec3(p.localToWorld[3])), 1);
-    } else {
-        p.worldToLocal = Mat4{1.0f};
-    }
+    // The inverse waits for the first cast that reaches this shape: most moved shapes meet no ray.
+    inverseStale_ = needsInverse_ && !p.degenerate;
+    if (!inverseStale_) p.worldToLocal = Mat4{1.0f};
     p.axisScale = Vec3{glm::length(m[0]), glm::length(m[1]), glm::length(m[2])};
     bounds_ = WorldBounds(p);
     synced_ = true;
     syncedTransform_ = version;
     syncedShape_ = shapeVersion_;
     return true;
+}
+
+const ColliderPose& Collider::CastPose() const {
+    if (inverseStale_) {
+        // Affine: invert the 3x3 part and carry the translation.
+        ColliderPose& p = pose_;
+        const glm::mat3 inv = glm::inverse(glm::mat3(p.localToWorld));
+        p.worldToLocal = Mat4(inv);
+        p.worldToLocal[3] = Vec4(-(inv * Vec3(p.localToWorld[3])), 1);
+        inverseStale_ = false;
+    }
+    return pose_;
 }
 
 Bounds Collider::bounds() const {
@@ -85,7 +92,7 @@ bool Collider::Raycast(const Ray& ray, RaycastHit* hit, float maxDistance) const
     if (!(len > 0) || !std::isfinite(len) || !(maxDistance >= 0) || !HasOwner()) return false;
     Sync();
     RaycastHit h;
-    if (!CastWorld(pose_, ray.origin, ray.direction / len, maxDistance, &h)) return false;
+    if (!CastWorld(CastPose(), ray.origin, ray.direction / len, maxDistance, &h)) return false;
     h.collider = const_cast<Collider*>(this);
     if (hit) *hit = h;
     return true;

@@ -93,7 +93,9 @@ protected:
 
     // Refreshes the cached pose and bounds; true when they changed.
     bool Sync() const;
-    const ColliderPose& pose() const { return pose_; }  // as of the last Sync
+    const ColliderPose& pose() const { return pose_; }  // as of the last Sync; worldToLocal see CastPose
+    // The pose as of the last Sync with its worldToLocal worked out: what CastWorld is given.
+    const ColliderPose& CastPose() const;
 
 private:
     friend class PhysicsScene;
@@ -105,6 +107,7 @@ private:
     mutable uint64_t syncedTransform_ = 0;
     mutable uint64_t syncedShape_ = 0;
     mutable ColliderPose pose_;
+    mutable bool inverseStale_ = false;  // pose_.worldToLocal not worked out for the current pose yet
     mutable Bounds bounds_;
     // Index membership; never copied.
     std::weak_ptr<PhysicsScene> scene_;

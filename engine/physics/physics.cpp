@@ -296,7 +296,7 @@ bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     Traverse(origin, dir, best, [&](Collider& c) {
         if (!Accepts(c, mask, hitTriggers)) return;
         RaycastHit h;
-        if (c.CastWorld(c.pose_, origin, dir, best, &h) && (!found || h.distance < best)) {
+        if (c.CastWorld(c.CastPose(), origin, dir, best, &h) && (!found || h.distance < best)) {
             h.collider = &c;
             bestHit = h;
             best = h.distance;
@@ -319,7 +319,7 @@ std::vector<RaycastHit> PhysicsScene::RaycastAll(const Vec3& origin, const Vec3&
     Traverse(origin, dir, limit, [&](Collider& c) {
         if (!Accepts(c, mask, hitTriggers)) return;
         RaycastHit h;
-        if (c.CastWorld(c.pose_, origin, dir, limit, &h)) {
+        if (c.CastWorld(c.CastPose(), origin, dir, limit, &h)) {
             h.collider = &c;
             hits.push_back(h);
         }

@@ -86,6 +86,29 @@ TEST_F(HookTest, InstantiateAwakesAtOnceAndStartsBeforeFirstUpdate) {
     EXPECT_EQ(p.updates, 1);
 }
 
+// A type declares the passes that visit it; a copy made by Instantiate is
+// visited by the same passes as its original, no others.
+struct UpdateOnly : Behaviour {
+    UpdateOnly() { hooks = kUpdate; }
+    UpdateOnly(const UpdateOnly&) = default;
+    int updates = 0, lateUpdates = 0;
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++lateUpdates; }  // outside its declared passes: never called
+    static void Describe(TypeBuilder<UpdateOnly>&) {}
+};
+
+TEST_F(HookTest, ACopyIsVisitedByTheSamePassesAsItsOriginal) {
+    TypeRegistry::Get().Register<UpdateOnly>("UpdateOnly");
+    GameObject& g = world.CreateObject("Original");
+    UpdateOnly& original = g.AddComponent<UpdateOnly>();
+    UpdateOnly& copy = world.Instantiate(original);
+    world.StepFrames(3);
+    for (const UpdateOnly* b : {&original, &copy}) {
+        EXPECT_EQ(b->updates, 3);
+        EXPECT_EQ(b->lateUpdates, 0);
+    }
+}
+
 TEST_F(HookTest, ObjectsCreatedInAHookStartInTheNextPass) {
     GameObject& g = world.CreateObject("Spawner");
     Probe& spawner = Add(g, "S");
