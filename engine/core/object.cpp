@@ -50,6 +50,19 @@ const std::string& Transform::TypeName() const {
 // A transform still dirty has had its version bumped since its world pose was last computed, and so has every
 // transform below it (a pose is only computed after the dirty ones above it, top-down): the walk stops there.
 // A second move of an object in one frame, before anything reads its pose, costs nothing.
+namespace {
+// Marks every transform below `pending` (and those in it) dirty, on a stack kept per thread: the walk for trees
+// wider or deeper than MarkDirty's own small stack holds.
+template <class Visit>
+void MarkDirtyWide(std::vector<Transform*>& pending, Visit&& visit) {
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (const std::vector<Transform*>* kids = visit(t)) pending.insert(pending.end(), kids->begin(), kids->end());
+    }
+}
+}  // namespace
+
 void Transform::MarkDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
@@ -57,42 +70,34 @@ void Transform::MarkDirty() {
     if (watched_) ++watchedChanges_;
     if (children_.empty()) return;
     // An explicit stack: content can nest deep enough to overflow the call stack. A small one on the call stack
-    // serves most trees; a wide or deep one spills into a vector kept per thread, so a move costs no allocation.
-    // Nothing below calls back into MarkDirty.
-    constexpr size_t kLocal = 32;
-    Transform* local[kLocal];
-    size_t n = 0;
-    std::vector<Transform*>* spill = nullptr;
-    auto push = [&](const std::vector<Transform*>& list) {
-        for (Transform* c : list) {
-            if (n < kLocal) {
-                local[n++] = c;
-            } else {
-                if (!spill) {
-                    thread_local std::vector<Transform*> overflow;
-                    spill = &overflow;
-                    spill->clear();
-                }
-                spill->push_back(c);
-            }
-        }
-    };
-    push(children_);
-    for (;;) {
-        Transform* t;
-        if (spill && !spill->empty()) {
-            t = spill->back();
-            spill->pop_back();
-        } else if (n > 0) {
-            t = local[--n];
-        } else {
-            break;
-        }
-        if (t->worldDirty_) continue;
+    // serves most trees; one that outgrows it goes on with a vector kept per thread, so a move costs no
+    // allocation. Nothing below calls back into MarkDirty.
+    // Marks t; its children when they still need the walk.
+    auto visit = [](Transform* t) -> const std::vector<Transform*>* {
+        if (t->worldDirty_) return nullptr;
         t->worldDirty_ = true;
         ++t->version_;
-        if (t->watched_) ++t->watchedChanges_;
-        push(t->children_);
+        if (t->watched_) ++watchedChanges_;
+        return t->children_.empty() ? nullptr : &t->children_;
+    };
+    constexpr size_t kLocal = 64;
+    Transform* local[kLocal];
+    size_t n = 0;
+    const std::vector<Transform*>* next = &children_;
+    for (;;) {
+        if (next) {
+            if (next->size() > kLocal - n) {
+                thread_local std::vector<Transform*> pending;
+                pending.assign(local, local + n);
+                pending.insert(pending.end(), next->begin(), next->end());
+                MarkDirtyWide(pending, visit);
+                return;
+            }
+            std::copy(next->begin(), next->end(), local + n);
+            n += next->size();
+        }
+        if (n == 0) return;
+        next = visit(local[--n]);
     }
 }
 
@@ -202,11 +207,12 @@ Mat4 Transform::localToWorldMatrix() const {
 Mat4 Transform::worldToLocalMatrix() const {
     // Kept until the pose changes (every change bumps the version once the pose has been computed).
     UpdateWorld();
-    if (inverseVersion_ != version_) {
-        inverseWorld_ = glm::inverse(world_);
-        inverseVersion_ = version_;
+    if (!inverseWorld_) inverseWorld_ = std::make_unique<InverseWorld>();
+    if (inverseWorld_->version != version_) {
+        inverseWorld_->matrix = glm::inverse(world_);
+        inverseWorld_->version = version_;
     }
-    return inverseWorld_;
+    return inverseWorld_->matrix;
 }
 Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorldMatrix() * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocalMatrix() * Vec4(p, 1.0f)); }

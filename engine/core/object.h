@@ -237,8 +237,13 @@ private:
     mutable Quat worldRotation_{1, 0, 0, 0};
     mutable uint64_t version_ = 1;
     bool watched_ = false;
-    mutable uint64_t inverseVersion_ = 0;  // the version inverseWorld_ was worked out for (0: never)
-    mutable Mat4 inverseWorld_{1.0f};
+    // The inverse world matrix and the version it was worked out for; made on first use, as few transforms
+    // are ever asked for it.
+    struct InverseWorld {
+        uint64_t version = 0;
+        Mat4 matrix{1.0f};
+    };
+    mutable std::unique_ptr<InverseWorld> inverseWorld_;
     static inline uint64_t watchedChanges_ = 0;
 };
 

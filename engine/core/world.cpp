@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,7 +24,7 @@ World::~World() {
     if (gCurrent == this) gCurrent = nullptr;
     ++GameObject::listChanges_;  // a World made later at this address starts with no cached lists
     behaviours_.clear();
-    for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_}) list->clear();
+    for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_}) list->entries.clear();
     startQueue_.clear();
     schedule_->Clear();
     for (auto& o : objects_) o->world_ = nullptr;
@@ -85,10 +86,11 @@ void World::OnComponentAdded(GameObject& obj, Component& c) {
 
 void World::Track(Behaviour* b) {
     behaviours_.push_back(b);
-    if (b->hooks & Behaviour::kUpdate) updateHooks_.push_back(b);
-    if (b->hooks & Behaviour::kFixedUpdate) fixedUpdateHooks_.push_back(b);
-    if (b->hooks & Behaviour::kLateUpdate) lateUpdateHooks_.push_back(b);
-    if (b->hooks & Behaviour::kGUI) guiHooks_.push_back(b);
+    const HookEntry e{b, b->owner_ ? b->owner_->transform_ : nullptr};
+    if (b->hooks & Behaviour::kUpdate) updateHooks_.entries.push_back(e);
+    if (b->hooks & Behaviour::kFixedUpdate) fixedUpdateHooks_.entries.push_back(e);
+    if (b->hooks & Behaviour::kLateUpdate) lateUpdateHooks_.entries.push_back(e);
+    if (b->hooks & Behaviour::kGUI) guiHooks_.entries.push_back(e);
 }
 
 void World::RunAwake(Behaviour& b) {
@@ -342,9 +344,12 @@ void World::FlushDestroyed() {
                 ++GameObject::listChanges_;
             }
             // Nulled now: the component may be freed before the lists are compacted below.
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                for (auto* list : {&behaviours_, &updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_})
-                    std::replace(list->begin(), list->end(), b, static_cast<Behaviour*>(nullptr));
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+                std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+                for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_})
+                    for (HookEntry& e : list->entries)
+                        if (e.behaviour == b) e = HookEntry{nullptr, nullptr};
+            }
         }
     }
 
@@ -370,7 +375,9 @@ void World::FlushDestroyed() {
     auto gone = [](Behaviour* b) { return b == nullptr || b->destroyed_; };
     behaviours_.erase(std::remove_if(behaviours_.begin(), behaviours_.end(), gone), behaviours_.end());
     for (auto* list : {&updateHooks_, &fixedUpdateHooks_, &lateUpdateHooks_, &guiHooks_})
-        list->erase(std::remove_if(list->begin(), list->end(), gone), list->end());
+        list->entries.erase(std::remove_if(list->entries.begin(), list->entries.end(),
+                                           [&](const HookEntry& e) { return gone(e.behaviour); }),
+                            list->entries.end());
     // Keep every dead object alive until all lists have dropped it, so no
     // destructor runs while another dead object still points at it.
     for (auto& o : objects_)
@@ -461,15 +468,32 @@ void World::RunPendingStarts() {
 }
 
 template <void (Behaviour::*Hook)()>
-void World::RunHook(std::vector<Behaviour*>& list, unsigned mask) {
+void World::RunHook(HookList& list, unsigned mask) {
     // By index up to the size at the start: behaviours added by a hook wait
     // for their start, and the list only shrinks in FlushDestroyed (null there
     // until it is compacted).
-    const size_t n = list.size();
+    //
+    // Where the hooks are heavy (they averaged kHeavyHookSeconds or more last frame), each step asks early for
+    // what a behaviour a few steps on reads first (see prefetch.h): the behaviour and its object's transform,
+    // both known from the list alone. Light hooks read little of either, and the extra traffic would cost more
+    // than it hides. The choice changes nothing but timing.
+    using SteadyClock = std::chrono::steady_clock;
+    constexpr double kHeavyHookSeconds = 40e-9;
+    constexpr size_t kAhead = 8;
+    const size_t n = list.entries.size();
+    if (n == 0) return;
+    const auto start = SteadyClock::now();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = list[i];
+        if (list.prefetch && i + kAhead < n) {
+            const HookEntry& a = list.entries[i + kAhead];
+            PrefetchBytes(a.behaviour, 2 * kCacheLine);
+            PrefetchBytes(a.transform, 2 * kCacheLine);
+        }
+        Behaviour* b = list.entries[i].behaviour;
         if (b && (b->hooks & mask) && b->started_ && !b->destroyed_ && b->enabled_ && b->ownerActive_) (b->*Hook)();
     }
+    const std::chrono::duration<double> took = SteadyClock::now() - start;
+    list.prefetch = took.count() >= kHeavyHookSeconds * static_cast<double>(n);
 }
 
 void World::Step() {

@@ -162,8 +162,18 @@ private:
     void DisableBehaviour(Behaviour& b);
     void RunPendingStarts();
     void Track(Behaviour* b);
+    // A frame hook's list entry: the behaviour (null once removed) and its object's transform, which a pass asks
+    // for early without reading the behaviour first.
+    struct HookEntry {
+        Behaviour* behaviour;
+        const Transform* transform;
+    };
+    struct HookList {
+        std::vector<HookEntry> entries;
+        bool prefetch = false;  // the pass asks early for what is ahead (see RunHook)
+    };
     template <void (Behaviour::*Hook)()>
-    void RunHook(std::vector<Behaviour*>& list, unsigned mask);
+    void RunHook(HookList& list, unsigned mask);
     void FlushDestroyed();
     void DoSceneLoad(int index);
     void RunSystems(Stage stage, float dt);
@@ -178,7 +188,7 @@ private:
     std::vector<Behaviour*> behaviours_;                // every behaviour of a live object; null = removed
     // The behaviours of behaviours_ whose type has each frame hook (Behaviour::hooks
     // as it was when they joined), in the same order: a pass visits no others.
-    std::vector<Behaviour*> updateHooks_, fixedUpdateHooks_, lateUpdateHooks_, guiHooks_;
+    HookList updateHooks_, fixedUpdateHooks_, lateUpdateHooks_, guiHooks_;
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<std::pair<std::weak_ptr<GameObject>, double>> timedDestroy_;  // object, due time
     std::vector<std::shared_ptr<GameObject>> destroyQueue_;

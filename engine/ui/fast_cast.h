@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
 #include <vector>
@@ -15,17 +16,28 @@ namespace engine::detail {
 template <class T>
 T* As(Component* c) {
     if (!c) return nullptr;
-    // Per thread: the UI runs on the main thread, but a cache must never race.
-    thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
     const std::type_info* type = &typeid(*c);
-    auto it = offsets.find(type);
-    if (it == offsets.end()) {
-        T* t = dynamic_cast<T*>(c);
-        std::ptrdiff_t off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : PTRDIFF_MIN;
-        it = offsets.emplace(type, off).first;
+    // Per thread: the UI runs on the main thread, but a cache must never race. A small direct-mapped table (plain
+    // data, so reading it costs no guard) answers the types seen lately; the map keeps every type seen.
+    struct Slot {
+        const std::type_info* type;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::size_t kSlots = 32;
+    thread_local Slot recent[kSlots];
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type != type) {
+        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
+        auto it = offsets.find(type);
+        if (it == offsets.end()) {
+            T* t = dynamic_cast<T*>(c);
+            std::ptrdiff_t off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : PTRDIFF_MIN;
+            it = offsets.emplace(type, off).first;
+        }
+        slot = {type, it->second};
     }
-    if (it->second == PTRDIFF_MIN) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + it->second);
+    if (slot.offset == PTRDIFF_MIN) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
 }
 
 template <class T>
