@@ -9,8 +9,8 @@
 namespace reward {
 
 struct MMOAccess {
-    std::function<bool()> IsAccessible;   // null: false
-    std::function<bool()> HasRegistered;  // null: MMOUserData::HasRegistered
+    std::function<bool()> IsAccessible = nullptr;   // null: false
+    std::function<bool()> HasRegistered = nullptr;  // null: MMOUserData::HasRegistered
 };
 
 void SetMMOAccess(MMOAccess access);

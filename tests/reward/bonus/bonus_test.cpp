@@ -198,11 +198,11 @@ TEST_F(BonusTest, TheInstallBonusPaysOnlyAfterAWatchedAdvert) {
     struct Case {
         const char* name;
         std::string remote;  // the remote amount's text
-        bool accept;         // the accept button (else the refuse button)
-        bool watched;
-        int wantOffer, wantPaid;
-        const char* wantLog;  // LogInstallRV's value, or null for none
-        bool wantInterstitial;
+        bool accept = false;  // the accept button (else the refuse button)
+        bool watched = false;
+        int wantOffer = 0, wantPaid = 0;
+        const char* wantLog = nullptr;  // LogInstallRV's value, or null for none
+        bool wantInterstitial = false;
     };
     const Case cases[] = {
         {.name = "accepted", .remote = "1000", .accept = true, .watched = true, .wantOffer = 1000,
@@ -287,12 +287,12 @@ TEST_F(BonusTest, TheSkinCardShowsTheAwardCountedAndItsDoubleAddsTheSameAgain) {
     ASSERT_EQ(skin->TotalCount, 100);
     struct Case {
         const char* name;
-        bool dbl;  // the double button (else claim)
-        bool watched;
-        int wantPieces;
+        bool dbl = false;  // the double button (else claim)
+        bool watched = false;
+        int wantPieces = 0;
         std::string wantAward;
-        const char* wantLog;  // LogClaimSkin's value, or null
-        bool wantClosed;
+        const char* wantLog = nullptr;  // LogClaimSkin's value, or null
+        bool wantClosed = false;
     };
     const Case cases[] = {
         {.name = "claimed", .dbl = false, .wantPieces = 10, .wantAward = "+10",

@@ -78,11 +78,11 @@ protected:
 TEST_F(SkinListTest, CellStateFromPiecesAdvertsAndRedeem) {
     struct Case {
         const char* name;
-        int skinID, pieces, adverts;
-        bool redeemed;
-        bool wantRedeem, wantWatch, wantNoAd, wantComplete, wantGrey;
-        const char* wantText;
-        float wantFill;
+        int skinID = 0, pieces = 0, adverts = 0;
+        bool redeemed = false;
+        bool wantRedeem = false, wantWatch = false, wantNoAd = false, wantComplete = false, wantGrey = false;
+        const char* wantText = nullptr;
+        float wantFill = 0;
     };
     const Case cases[] = {
         {.name = "no piece yet: advert offered", .skinID = 1, .pieces = 0, .wantWatch = true, .wantGrey = true,

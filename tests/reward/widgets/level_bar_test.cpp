@@ -139,7 +139,9 @@ TEST(MMOLevelBar, ZeroSpanOrStepGivesAnEmptyBarNotACrash) {
         SCOPED_TRACE(testing::Message() << "span " << span << ", step " << delta);
         Bar b;
         b.bar->InitBar(12, span, delta);
-        if (span <= 0) EXPECT_FLOAT_EQ(b.fill->fillAmount(), 0);
+        if (span <= 0) {
+            EXPECT_FLOAT_EQ(b.fill->fillAmount(), 0);
+        }
         EXPECT_TRUE(b.bar->Spots().empty());
         std::optional<bool> report;
         b.bar->PassLevel(13, [&](bool r) { report = r; });
