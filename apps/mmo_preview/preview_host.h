@@ -48,9 +48,9 @@ struct PreviewOptions {
     // "Perfect level") button does: the end flow's bonus pop-ups and skin card show without a click.
     bool finishFirst = false;
     bool finishPerfect = false;
-    std::map<std::string, std::string> remote;  // remote configuration the pretend game answers (key -> text)
+    std::map<std::string, std::string> remote = {};  // remote configuration the pretend game answers (key -> text)
     // With enterHub: one of kPreviewScreens opened over the hub ("" none).
-    std::string openScreen;
+    std::string openScreen = {};
     // Invited players the server double serves (levels 0, 3, 6, ... of a required level of 10).
     int invitees = 0;
     bool showGuide = false; // open the first-visit guide as soon as the first game starts (a returning player too)

@@ -27,6 +27,9 @@
 // group with ignoreParentGroups.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/core/object.h"
 #include "engine/core/registry.h"
 #include "engine/ui/named_enum.h"
@@ -81,8 +84,26 @@ public:
     static float ComputeScaleFactor(const CanvasScalerSettings& s, float screenW, float screenH);
     static void Describe(TypeBuilder<Canvas>& t);
 
+    // Changes whenever a canvas is made (or copied) or freed, in any World: a list of a world's canvases in
+    // object order stays right while it does not change (objects keep their relative order as others come and
+    // go, and a destroyed one is only freed after the end of its frame).
+    static uint64_t Changes() { return Count::changes.load(std::memory_order_relaxed); }
+
 protected:
     void Awake() override;  // makes sure the World has an EventSystem
+    void OnDestroy() override { Count::Bump(); }  // its object may be freed before the canvas is
+
+private:
+    // Bumps the change count as a canvas is made, copied or freed (templates may be read off the main thread).
+    struct Count {
+        Count() { Bump(); }
+        Count(const Count&) { Bump(); }
+        Count& operator=(const Count&) = default;
+        ~Count() { Bump(); }
+        static void Bump() { changes.fetch_add(1, std::memory_order_relaxed); }
+        static inline std::atomic<uint64_t> changes{0};
+    };
+    Count count_;
 };
 
 class CanvasGroup : public Component {

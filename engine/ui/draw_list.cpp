@@ -63,25 +63,41 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vecto
     for (auto& cp : g.components()) {
         Component* c = cp.get();
         if (c->IsDestroyed()) continue;
-        if (auto* r = detail::As<RectTransform>(c))
-            rt = r;
-        else if (auto* gr = detail::As<Graphic>(c))
-            graphics.push_back(gr);
-        else if (auto* sel = detail::As<Selectable>(c))
-            selectables.push_back(sel);
-        else if (auto* grp = detail::As<CanvasGroup>(c)) {
-            if (grp->ignoreParentGroups) {
-                s.alpha = 1;
-                s.blocks = true;
+        const detail::FirstMatch k =
+            detail::FirstOf<RectTransform, Graphic, Selectable, CanvasGroup, Mask, RectMask2D, Canvas>(c);
+        switch (k.index) {
+            case 0:
+                rt = static_cast<RectTransform*>(k.part);
+                break;
+            case 1:
+                graphics.push_back(static_cast<Graphic*>(k.part));
+                break;
+            case 2:
+                selectables.push_back(static_cast<Selectable*>(k.part));
+                break;
+            case 3: {
+                auto* grp = static_cast<CanvasGroup*>(k.part);
+                if (grp->ignoreParentGroups) {
+                    s.alpha = 1;
+                    s.blocks = true;
+                }
+                s.alpha *= std::clamp(grp->alpha, 0.0f, 1.0f);
+                s.blocks = s.blocks && grp->blocksRaycasts;
+                break;
             }
-            s.alpha *= std::clamp(grp->alpha, 0.0f, 1.0f);
-            s.blocks = s.blocks && grp->blocksRaycasts;
-        } else if (auto* m = detail::As<Mask>(c)) {
-            if (m->isActiveAndEnabled()) mask = m;
-        } else if (auto* m2 = detail::As<RectMask2D>(c)) {
-            rectMask = rectMask || m2->isActiveAndEnabled();
-        } else if (auto* cv = detail::As<Canvas>(c)) {
-            overriding = !start && cv->isActiveAndEnabled() && cv->overrideSorting;
+            case 4:
+                if (auto* m = static_cast<Mask*>(k.part); m->isActiveAndEnabled()) mask = m;
+                break;
+            case 5:
+                rectMask = rectMask || static_cast<RectMask2D*>(k.part)->isActiveAndEnabled();
+                break;
+            case 6: {
+                auto* cv = static_cast<Canvas*>(k.part);
+                overriding = !start && cv->isActiveAndEnabled() && cv->overrideSorting;
+                break;
+            }
+            default:
+                break;
         }
     }
     // A nested canvas that sorts on its own is drawn in its own turn.
@@ -154,9 +170,9 @@ void Walk(GameObject& g, WalkState s, Canvas& sortCanvas, bool start, std::vecto
 namespace {
 
 // Every canvas of the world's live objects, in object order: looked up again
-// only when objects or components have come or gone since (the lookup is a
-// type test of every component of every object). The state a list is drawn
-// from (active, enabled, sorting) is read fresh each time.
+// only when canvases have come or gone since (the lookup is a type test of
+// every component of every object). The state a list is drawn from (active,
+// enabled, sorting) is read fresh each time.
 const std::vector<Canvas*>& WorldCanvases(World& world) {
     struct Cache {
         const World* world = nullptr;
@@ -164,9 +180,11 @@ const std::vector<Canvas*>& WorldCanvases(World& world) {
         std::vector<Canvas*> canvases;
     };
     static Cache cache;
-    if (cache.world != &world || cache.at != GameObject::ListChanges()) {
+    // Canvases come and go far less often than objects (projectiles, effects): the list is walked for again
+    // only when one did (see Canvas::Changes).
+    if (cache.world != &world || cache.at != Canvas::Changes()) {
         cache.world = &world;
-        cache.at = GameObject::ListChanges();
+        cache.at = Canvas::Changes();
         cache.canvases.clear();
         for (GameObject* g : world.AllObjects())
             detail::ForEach<Canvas>(*g, [&](Canvas& c) { cache.canvases.push_back(&c); });

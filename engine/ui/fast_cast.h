@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -38,6 +39,51 @@ T* As(Component* c) {
     }
     if (slot.offset == PTRDIFF_MIN) return nullptr;
     return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
+}
+
+// Which of Ts a component is: the first in the order given (as a chain of As<T> tests would find it), with the
+// pointer to that part of it. One type look-up answers the whole chain.
+struct FirstMatch {
+    int index = -1;  // position in Ts of the first type the component is; -1: none of them
+    void* part = nullptr;
+};
+
+template <class... Ts>
+FirstMatch FirstOf(Component* c) {
+    FirstMatch m;
+    if (!c) return m;
+    const std::type_info* type = &typeid(*c);
+    struct Slot {
+        const std::type_info* type;
+        int index;
+        std::ptrdiff_t offset;
+    };
+    constexpr std::size_t kSlots = 32;
+    thread_local Slot recent[kSlots];  // as in As<T>: a small table in front of the map of every type seen
+    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type != type) {
+        thread_local std::unordered_map<const std::type_info*, std::pair<int, std::ptrdiff_t>> known;
+        auto it = known.find(type);
+        if (it == known.end()) {
+            int index = -1, k = 0;
+            std::ptrdiff_t offset = 0;
+            auto test = [&](auto* t) {
+                if (index < 0 && t) {
+                    index = k;
+                    offset = reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c);
+                }
+                ++k;
+            };
+            (test(dynamic_cast<Ts*>(c)), ...);
+            it = known.emplace(type, std::pair{index, offset}).first;
+        }
+        slot = {type, it->second.first, it->second.second};
+    }
+    if (slot.index >= 0) {
+        m.index = slot.index;
+        m.part = reinterpret_cast<char*>(c) + slot.offset;
+    }
+    return m;
 }
 
 template <class T>

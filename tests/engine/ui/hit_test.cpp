@@ -160,5 +160,30 @@ TEST_F(UiTest, DrawListCarriesGroupAlphaTintAndClip) {
     EXPECT_NEAR(items[1].color.r, 0.784f, 1e-3);
 }
 
+// The draw list follows canvases as they come and go, while unrelated objects come and go around them.
+TEST_F(UiTest, DrawListFollowsCanvasesAddedAndDestroyed) {
+    ImageAt("Panel", nullptr, {0, 0}, {100, 100});
+    ASSERT_EQ(CollectUiDrawList(*world).size(), 1u);
+
+    GameObject& second = world->CreateObject("Second");
+    second.AddComponent<RectTransform>();
+    Image& late = ImageAt("Late", &second.transform(), {0, 0}, {50, 50});
+    world->CreateObject("Projectile");  // an object of no canvas
+    EXPECT_EQ(CollectUiDrawList(*world).size(), 1u) << "the second tree has no canvas yet";
+
+    second.AddComponent<Canvas>().sortingOrder = 1;  // a canvas added to an object that already stood
+    auto items = CollectUiDrawList(*world);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].graphic, &late);
+
+    world->Destroy(second);
+    world->Step();
+    world->Destroy(*world->Find("Projectile"));
+    world->Step();
+    items = CollectUiDrawList(*world);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].graphic->gameObject().name(), "Panel");
+}
+
 }  // namespace
 }  // namespace uitest

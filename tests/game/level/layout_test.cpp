@@ -109,8 +109,9 @@ protected:
                 texts.push_back({b, i, t});
             } else if (auto* image = dynamic_cast<engine::Image*>(item.graphic)) {
                 EXPECT_NE(image->sprite, nullptr) << PathOf(image) << " is shown without a sprite";
-                if (item.selectable && !BoundsOf(item).OffCanvas())
+                if (item.selectable && !BoundsOf(item).OffCanvas()) {
                     EXPECT_TRUE(BoundsOf(item).InsideCanvas()) << PathOf(image) << " leaves the canvas: " << BoundsOf(item);
+                }
             }
         }
         EXPECT_FALSE(texts.empty()) << "nothing to read on this screen";

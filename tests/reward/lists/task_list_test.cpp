@@ -69,7 +69,9 @@ TEST(ListView, GrowsReusesAndHidesTheSurplus) {
             else seen.push_back(cell);
             EXPECT_EQ(cell->gameObject().activeSelf(), static_cast<int>(i) < s.rows) << "cell " << i;
             EXPECT_EQ(cell->transform().parent(), &ctn);
-            if (static_cast<int>(i) < s.rows) EXPECT_EQ(cell->Index(), static_cast<int>(i));
+            if (static_cast<int>(i) < s.rows) {
+                EXPECT_EQ(cell->Index(), static_cast<int>(i));
+            }
         }
     }
 }
@@ -179,12 +181,12 @@ protected:
 TEST_F(TaskListTest, CellStatePerTaskKind) {
     struct Case {
         const char* name;
-        int taskID, value;
-        bool finishDailyToday;  // a DailyAds task was already redeemed today
-        bool wantRedeem, wantWatch, wantBack, wantOK;
-        bool wantGrey;  // the icon: locked for today
-        const char* wantText;
-        float wantFill;
+        int taskID = 0, value = 0;
+        bool finishDailyToday = false;  // a DailyAds task was already redeemed today
+        bool wantRedeem = false, wantWatch = false, wantBack = false, wantOK = false;
+        bool wantGrey = false;  // the icon: locked for today
+        const char* wantText = nullptr;
+        float wantFill = 0;
     };
     const Case cases[] = {
         {.name = "unfinished level task", .taskID = 10, .value = 1, .wantRedeem = true, .wantText = "1/3",

@@ -77,8 +77,8 @@ TEST_F(HubTest, UserInfoShowsTheServedIdAndTheStoredGender) {
     reward::MMOAPIRequestManager::Instance().SetData(login);
     struct Case {
         const char* name;
-        int sex;
-        bool wantMale, wantFemale;
+        int sex = 0;
+        bool wantMale = false, wantFemale = false;
     };
     const Case cases[] = {
         {.name = "male", .sex = 1, .wantMale = true},
@@ -124,7 +124,9 @@ TEST_F(HubTest, DailyClaimPaysOnlyAnOpenRecordAndOnlyOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Data().TaskRecords().clear();
-        if (c.openRecord) ASSERT_TRUE(Data().GenerateTaskRecord(-1));
+        if (c.openRecord) {
+            ASSERT_TRUE(Data().GenerateTaskRecord(-1));
+        }
         agent->diamond = 100;
         int claimed = 0;
         auto* claim = manager->OpenUI<reward::MMOUIDailyClaim>();
@@ -240,8 +242,9 @@ TEST_F(HubTest, TheInvitationTaskAndTheHubsButtonsOpenTheirPopUps) {
         t.tap();
         EXPECT_TRUE(screen->IsOpen());
         EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
-        if (auto* progress = dynamic_cast<reward::MMOUIInviteProgress*>(screen))
+        if (auto* progress = dynamic_cast<reward::MMOUIInviteProgress*>(screen)) {
             EXPECT_EQ(progress->ProgressText()->text, "0/3");  // the widget's counts reach the pop-up
+        }
         manager->CloseUI(screen);
         EXPECT_TRUE(hub.IsOpen());
     }
