@@ -45,14 +45,9 @@ const std::string& Transform::TypeName() const {
     return kName;
 }
 
-// Both walks keep their own stack: how deep a tree goes is up to content.
-//
-// A transform still dirty has had its version bumped since its world pose was last computed, and so has every
-// transform below it (a pose is only computed after the dirty ones above it, top-down): the walk stops there.
-// A second move of an object in one frame, before anything reads its pose, costs nothing.
 namespace {
-// Marks every transform below `pending` (and those in it) dirty, on a stack kept per thread: the walk for trees
-// wider or deeper than MarkDirty's own small stack holds.
+// MarkDirty's walk, gone on with `pending` (a vector kept per thread) as its stack: for trees wider or deeper
+// than its own small stack holds.
 template <class Visit>
 void MarkDirtyWide(std::vector<Transform*>& pending, Visit&& visit) {
     while (!pending.empty()) {
@@ -63,6 +58,11 @@ void MarkDirtyWide(std::vector<Transform*>& pending, Visit&& visit) {
 }
 }  // namespace
 
+// Both walks keep their own stack: how deep a tree goes is up to content.
+//
+// A transform still dirty has had its version bumped since its world pose was last computed, and so has every
+// transform below it (a pose is only computed after the dirty ones above it, top-down): the walk stops there.
+// A second move of an object in one frame, before anything reads its pose, costs nothing.
 void Transform::MarkDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
@@ -72,7 +72,8 @@ void Transform::MarkDirty() {
     // An explicit stack: content can nest deep enough to overflow the call stack. A small one on the call stack
     // serves most trees; one that outgrows it goes on with a vector kept per thread, so a move costs no
     // allocation. Nothing below calls back into MarkDirty.
-    // Marks t; its children when they still need the walk.
+    //
+    // visit marks t and gives its children when they still need the walk.
     auto visit = [](Transform* t) -> const std::vector<Transform*>* {
         if (t->worldDirty_) return nullptr;
         t->worldDirty_ = true;
