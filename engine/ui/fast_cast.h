@@ -14,33 +14,6 @@
 
 namespace engine::detail {
 
-template <class T>
-T* As(Component* c) {
-    if (!c) return nullptr;
-    const std::type_info* type = &typeid(*c);
-    // Per thread: the UI runs on the main thread, but a cache must never race. A small direct-mapped table (plain
-    // data, so reading it costs no guard) answers the types seen lately; the map keeps every type seen.
-    struct Slot {
-        const std::type_info* type;
-        std::ptrdiff_t offset;
-    };
-    constexpr std::size_t kSlots = 32;
-    thread_local Slot recent[kSlots];
-    Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
-    if (slot.type != type) {
-        thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
-        auto it = offsets.find(type);
-        if (it == offsets.end()) {
-            T* t = dynamic_cast<T*>(c);
-            std::ptrdiff_t off = t ? reinterpret_cast<char*>(t) - reinterpret_cast<char*>(c) : PTRDIFF_MIN;
-            it = offsets.emplace(type, off).first;
-        }
-        slot = {type, it->second};
-    }
-    if (slot.offset == PTRDIFF_MIN) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
-}
-
 // Which of Ts a component is: the first in the order given (as a chain of As<T> tests would find it), with the
 // pointer to that part of it. One type look-up answers the whole chain.
 struct FirstMatch {
@@ -59,7 +32,9 @@ FirstMatch FirstOf(Component* c) {
         std::ptrdiff_t offset;
     };
     constexpr std::size_t kSlots = 32;
-    thread_local Slot recent[kSlots];  // as in As<T>: a small table in front of the map of every type seen
+    // Per thread: the UI runs on the main thread, but a cache must never race. A small direct-mapped table (plain
+    // data, so reading it costs no guard) answers the types seen lately; the map keeps every type seen.
+    thread_local Slot recent[kSlots];
     Slot& slot = recent[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
     if (slot.type != type) {
         thread_local std::unordered_map<const std::type_info*, std::pair<int, std::ptrdiff_t>> known;
@@ -84,6 +59,12 @@ FirstMatch FirstOf(Component* c) {
         m.part = reinterpret_cast<char*>(c) + slot.offset;
     }
     return m;
+}
+
+// The T part of a component, or null when it is none.
+template <class T>
+T* As(Component* c) {
+    return static_cast<T*>(FirstOf<T>(c).part);
 }
 
 template <class T>
